@@ -1,0 +1,106 @@
+// The seam between the system model and the host it runs on.
+//
+// The system model (this folder) implements every operation of the
+// platform headers: libraries and interfaces, signals and Wait, ports and
+// messages, lists, memory, files, catalogs, the toolkit's object tree with
+// its input queues, menus, screens and the application registry. What the
+// model cannot decide by itself it asks the one installed Host: which
+// libraries and classes exist, which acquisition fails, what a catalog
+// holds, where a window appears, and where events come from while the
+// program waits.
+//
+// A host never calls into the program. It delivers an event by handing it
+// to the model (see events.h), which queues it and sets a signal bit.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zp {
+
+class WindowObject;
+class RequesterObject;
+struct ScreenRecord;
+
+// Every point where something is acquired, and so where a fault can be
+// injected. The names are the ones a scenario uses (see docs/scenario.md).
+enum class Acquisition {
+    Library,          // OpenLibrary; detail: library name
+    Interface,        // GetInterface; detail: library name
+    Catalog,          // OpenCatalog; detail: catalog name
+    Port,             // AllocSysObject ASOT_PORT
+    List,             // AllocSysObject ASOT_LIST
+    Memory,           // AllocVecTags; detail: size in bytes
+    ListBrowserNode,  // AllocListBrowserNode
+    Object,           // NewObject; detail: class name ("window.class", "button.gadget", ...)
+    WindowOpen,       // WM_OPEN of a window object that has never been open
+    WindowReopen,     // WM_OPEN of an iconified window object
+    Iconify,          // WM_ICONIFY
+    Requester,        // RM_OPENREQ
+    File,             // Open; detail: path
+    Read,             // Read: a fault gives a short read
+    Registration,     // RegisterApplication; detail: application name
+    Unregistration,   // UnregisterApplication
+    ScreenLock,       // LockPubScreen; detail: screen name
+    ItemAddress,      // ItemAddress: a fault finds no item
+};
+
+const char* AcquisitionName(Acquisition what);
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Environment: what exists on this system.
+    virtual bool HasLibrary(std::string_view name, unsigned version) = 0;
+    virtual bool HasInterface(std::string_view library, std::string_view interface) = 0;
+    virtual bool HasClass(std::string_view name) = 0;
+
+    // Asked once before each acquisition; true makes that one fail.
+    virtual bool Fails(Acquisition what, std::string_view detail) = 0;
+
+    // The texts of a catalog by id, or nothing when no catalog of that
+    // name exists for the user's languages.
+    virtual std::optional<std::map<long, std::string>> LoadCatalog(std::string_view name,
+                                                                   std::string_view builtInLanguage) = 0;
+
+    // A successful registration normally yields a port; false makes the
+    // registration succeed without one.
+    virtual bool RegistrationHasPort() { return true; }
+
+    // Windows: the model has checked the screen and built the object tree;
+    // the host shows it. False: no window results.
+    virtual bool ShowWindow(WindowObject& window) = 0;
+    virtual void HideWindow(WindowObject& window) = 0;
+    // Replace the shown window by its icon. False: it stays as it is.
+    virtual bool ShowIcon(WindowObject& window) = 0;
+    virtual void HideIcon(WindowObject& window) = 0;
+    virtual void WindowToFront(WindowObject& window) { (void)window; }
+    virtual void ActivateWindow(WindowObject& window) { (void)window; }
+    virtual void ScreenToFront(ScreenRecord& screen) { (void)screen; }
+
+    // The modal requester: returns once the user has closed it, with the
+    // number of the button chosen. Window input and dock messages that
+    // arrive meanwhile are queued and wait.
+    virtual unsigned RunRequester(RequesterObject& requester, WindowObject* parent) = 0;
+
+    // Blocks until at least one signal of the mask has been set on the
+    // program's task, by delivering events to the model. A host that has
+    // nothing left to deliver does not return.
+    virtual void WaitForSignals(std::uint32_t mask) = 0;
+
+    // A line for the record of platform calls; a live host keeps none.
+    virtual void Journal(std::string_view line) { (void)line; }
+    // A breach of the ownership rules: a double release, a release of
+    // something never acquired, a use after release.
+    virtual void Breach(std::string_view what) { (void)what; }
+};
+
+// The host the model asks; installed by the host's start-up before main.
+Host& CurrentHost();
+void InstallHost(Host* host);
+
+}  // namespace zp
