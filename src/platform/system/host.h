@@ -67,6 +67,8 @@ public:
     virtual std::optional<std::map<long, std::string>> LoadCatalog(std::string_view name,
                                                                    std::string_view builtInLanguage) = 0;
 
+    // The identifier a successful registration returns.
+    virtual std::uint32_t ApplicationID() { return 1; }
     // A successful registration normally yields a port; false makes the
     // registration succeed without one.
     virtual bool RegistrationHasPort() { return true; }
