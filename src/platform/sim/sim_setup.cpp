@@ -1,0 +1,45 @@
+#include "sim_setup.h"
+
+#include <stdexcept>
+
+#include "platform/system/events.h"
+
+namespace zp::sim {
+
+std::unique_ptr<SimHost> MakeSimHost(std::string_view scenarioText, std::string* error) {
+    ParseResult parsed = ParseScenario(scenarioText);
+    if (!parsed.scenario) {
+        *error = parsed.error;
+        return nullptr;
+    }
+    JournalFile journal;
+    if (parsed.scenario->journalPath) {
+        std::optional<JournalFile> opened = JournalFile::Open(*parsed.scenario->journalPath, error);
+        if (!opened) return nullptr;
+        journal = std::move(*opened);
+    }
+    return std::make_unique<SimHost>(std::move(*parsed.scenario), std::move(journal));
+}
+
+void InstallSimHost(SimHost& host) {
+    InstallHost(&host);
+    const Scenario& scenario = host.GetScenario();
+    ScreenRecord* front = nullptr;
+    for (std::size_t i = 0; i < scenario.screens.size(); ++i) {
+        ScreenRecord* screen = FindScreen(scenario.screens[i]);
+        if (!screen) screen = &AddPublicScreen(scenario.screens[i]);
+        if (i == scenario.frontScreen) front = screen;
+    }
+    if (front) SetFrontScreen(*front);
+}
+
+ScopedSimHost::ScopedSimHost(std::string_view scenarioText) {
+    std::string error;
+    host_ = MakeSimHost(scenarioText, &error);
+    if (!host_) throw std::invalid_argument("scenario: " + error);
+    InstallSimHost(*host_);
+}
+
+ScopedSimHost::~ScopedSimHost() { InstallHost(nullptr); }
+
+}  // namespace zp::sim
