@@ -17,7 +17,7 @@ struct ProcessResult {
 // Runs path with exactly the argument vector given (which may be empty, so
 // that not even a program name is passed) and the environment given.
 // Standard input is /dev/null; standard output and error are captured
-// through files in scratchDir.
+// through files in scratchDir, which is also the child's working directory.
 ProcessResult RunProcess(const std::string& path, const std::vector<std::string>& argv,
                          const std::vector<std::string>& environment, const std::string& scratchDir);
 

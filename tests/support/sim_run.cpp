@@ -199,8 +199,11 @@ std::string TagValueText(const std::string& line, const std::string& tag)
         const bool atStart = i > 0 && (call[i - 1] == '{' || call[i - 1] == ' ');
         if (!atStart || call.compare(i, key.size(), key) != 0)
             continue;
+        // The value ends at the first comma or closing brace outside quotes
+        // and outside any nested [...] or {...}.
         std::string::size_type end = i + key.size();
         bool inValue = false;
+        int depth = 0;
         for (; end < call.size(); ++end) {
             const char v = call[end];
             if (inValue) {
@@ -210,7 +213,11 @@ std::string TagValueText(const std::string& line, const std::string& tag)
                     inValue = false;
             } else if (v == '"') {
                 inValue = true;
-            } else if (v == ',' || v == '}') {
+            } else if (v == '[' || v == '{') {
+                ++depth;
+            } else if ((v == ']' || v == '}') && depth > 0) {
+                --depth;
+            } else if (depth == 0 && (v == ',' || v == '}')) {
                 break;
             }
         }
