@@ -1,0 +1,156 @@
+#include "files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <deque>
+#include <string>
+
+#include "../dos.h"
+#include "host.h"
+#include "journal.h"
+#include "ledger.h"
+
+namespace zp {
+
+namespace {
+
+struct FileRecord {
+    int fd = -1;
+    std::string path;
+};
+
+struct State {
+    std::deque<FileRecord> files;  // never shrinks: a stale handle stays readable
+};
+
+State& S()
+{
+    static State state;
+    return state;
+}
+
+FileRecord* RecordOf(BPTR file)
+{
+    return reinterpret_cast<FileRecord*>(file);
+}
+
+BPTR HandleOf(FileRecord& record)
+{
+    return reinterpret_cast<BPTR>(&record);
+}
+
+std::string FileName(BPTR file)
+{
+    return file == 0 ? "0" : journal::Handle(RecordOf(file));
+}
+
+// The open file of a handle, or null after reporting a use of a bad one.
+FileRecord* Usable(BPTR file, std::string_view call)
+{
+    if (file == 0 || !ledger::Use(ledger::Kind::File, RecordOf(file), call))
+        return nullptr;
+    return RecordOf(file);
+}
+
+int OpenForReading(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat status{};
+    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+LONG ReadFully(int fd, char* buffer, LONG length)
+{
+    LONG done = 0;
+    while (done < length) {
+        const ssize_t got = ::read(fd, buffer + done, static_cast<size_t>(length - done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (got == 0)
+            break;
+        done += static_cast<LONG>(got);
+    }
+    return done;
+}
+
+}  // namespace
+
+void ResetFiles()
+{
+    for (FileRecord& record : S().files)
+        if (record.fd >= 0)
+            ::close(record.fd);
+    S().files.clear();
+}
+
+}  // namespace zp
+
+BPTR DOSIFace::Open(CONST_STRPTR name, LONG accessMode)
+{
+    using namespace zp;
+    BPTR file = 0;
+    if (name != nullptr && accessMode == MODE_OLDFILE && !CurrentHost().Fails(Acquisition::File, name)) {
+        const int fd = OpenForReading(name);
+        if (fd >= 0) {
+            FileRecord& record = S().files.emplace_back(FileRecord{fd, name});
+            ledger::Enter(ledger::Kind::File, &record, std::string("file ") + journal::Quote(name), ledger::Duty::Release);
+            file = HandleOf(record);
+        }
+    }
+    const std::string mode = accessMode == MODE_OLDFILE ? "MODE_OLDFILE" : std::to_string(accessMode);
+    journal::Call("Open", journal::Quote(name) + ", " + mode, FileName(file));
+    return file;
+}
+
+LONG DOSIFace::Close(BPTR file)
+{
+    using namespace zp;
+    LONG result = file == 0 ? TRUE : FALSE;
+    if (file != 0 && ledger::Release(ledger::Kind::File, RecordOf(file), "Close")) {
+        FileRecord* record = RecordOf(file);
+        result = ::close(record->fd) == 0 ? TRUE : FALSE;
+        record->fd = -1;
+    }
+    journal::Call("Close", FileName(file), std::to_string(result));
+    return result;
+}
+
+int64 DOSIFace::GetFileSize(BPTR file)
+{
+    using namespace zp;
+    int64 size = -1;
+    if (FileRecord* record = Usable(file, "GetFileSize")) {
+        struct stat status{};
+        if (::fstat(record->fd, &status) == 0)
+            size = static_cast<int64>(status.st_size);
+    }
+    journal::Call("GetFileSize", FileName(file), std::to_string(size));
+    return size;
+}
+
+LONG DOSIFace::Read(BPTR file, APTR buffer, LONG length)
+{
+    using namespace zp;
+    LONG count = -1;
+    if (FileRecord* record = Usable(file, "Read"); record != nullptr && buffer != nullptr && length >= 0) {
+        LONG wanted = length;
+        if (length > 0 && CurrentHost().Fails(Acquisition::Read, ""))
+            wanted = length - 1;
+        count = ReadFully(record->fd, static_cast<char*>(buffer), wanted);
+    }
+    journal::Call("Read", FileName(file) + ", " + journal::Handle(buffer) + ", " + std::to_string(length),
+                  std::to_string(count));
+    return count;
+}

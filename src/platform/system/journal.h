@@ -1,0 +1,27 @@
+// Formatting of the journal's call lines: texts quoted with C escapes,
+// handles by name, tag lists in braces with the tags' names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "../exec.h"
+
+namespace zp::journal {
+
+std::string Quote(const char* text);
+std::string Handle(const void* thing);
+std::string Hex(std::uintmax_t value);
+std::string Number(long value);
+// The tag list as given, "{}" for an empty one, "NULL" for none.
+std::string Tags(const struct TagItem* tags);
+// The data of one tag, formatted by the tag's type.
+std::string TagData(Tag tag, std::uintptr_t data);
+std::string MethodName(ULONG method);
+
+// Writes "name(args)" and, for a call with a result, " -> result".
+void Call(std::string_view name, std::string_view args);
+void Call(std::string_view name, std::string_view args, std::string_view result);
+
+}  // namespace zp::journal

@@ -1,0 +1,64 @@
+// The registry of everything the program holds: each acquisition is
+// entered with a handle name and a description and struck off exactly
+// once. Wrong releases and uses are reported to the host as breaches;
+// the model then goes on without touching what was released.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zp::ledger {
+
+enum class Kind {
+    Library,
+    Interface,
+    Catalog,
+    Port,
+    List,
+    Mem,
+    Node,
+    Object,
+    Window,
+    Screen,
+    File,
+    App,
+    Msg,
+    Class,
+    Lock,
+    Menu,
+};
+
+// What the end of the process makes of an entry still live.
+enum class Duty {
+    Release,    // the program must release it: a leak otherwise
+    Reclaimed,  // a tracked object the system takes back by itself
+    None,       // not the program's: only named, for the journal
+};
+
+// Enters a new live entry under key and returns its handle ("mem#3").
+std::string Enter(Kind kind, const void* key, std::string what, Duty duty);
+
+// The handle of key: "NULL" for null, "?" for something never entered.
+std::string Name(const void* key);
+
+bool IsLive(Kind kind, const void* key);
+bool IsKnown(Kind kind, const void* key);
+
+// Strikes a live entry off. A double release or a release of something
+// never entered is reported, and false tells the caller to leave it be.
+bool Release(Kind kind, const void* key, std::string_view call);
+
+// Strikes an entry off quietly: the system took it back.
+void Reclaim(const void* key);
+
+// A use of key by call; false (after a report) when it was released.
+bool Use(Kind kind, const void* key, std::string_view call);
+
+void Breach(std::string_view what);
+
+std::vector<std::string> Outstanding();
+
+void Reset();
+
+}  // namespace zp::ledger

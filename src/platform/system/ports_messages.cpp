@@ -1,0 +1,85 @@
+#include "ports_messages.h"
+
+#include <deque>
+#include <map>
+
+#include "journal.h"
+#include "ledger.h"
+#include "lists.h"
+#include "task_signals.h"
+
+namespace zp {
+
+namespace {
+
+struct State {
+    std::deque<struct MsgPort> ports;  // never shrinks: a stale port stays readable
+    std::map<const struct Message*, std::function<void()>> replies;
+};
+
+State& S()
+{
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+struct MsgPort* CreatePort()
+{
+    const int bit = AllocSignalBit();
+    if (bit < 0)
+        return nullptr;
+    struct MsgPort& port = S().ports.emplace_back();
+    port.mp_Flags = 0;
+    port.mp_SigBit = static_cast<UBYTE>(bit);
+    port.mp_SigTask = &ProgramTask();
+    InitList(port.mp_MsgList);
+    return &port;
+}
+
+void DeletePort(struct MsgPort* port)
+{
+    FreeSignalBit(port->mp_SigBit);
+    while (UnlinkHead(port->mp_MsgList) != nullptr) {
+    }
+}
+
+void PutMessage(struct MsgPort& port, struct Message& message, std::function<void()> onReply)
+{
+    ledger::Enter(ledger::Kind::Msg, &message, "message never replied", ledger::Duty::Release);
+    S().replies[&message] = std::move(onReply);
+    LinkTail(port.mp_MsgList, message.mn_Node);
+    Signal(1UL << port.mp_SigBit);
+}
+
+void ResetPorts()
+{
+    S().ports.clear();
+    S().replies.clear();
+}
+
+}  // namespace zp
+
+struct Message* ExecIFace::GetMsg(struct MsgPort* port)
+{
+    struct Message* message = nullptr;
+    if (port != nullptr && zp::ledger::Use(zp::ledger::Kind::Port, port, "GetMsg"))
+        message = reinterpret_cast<struct Message*>(zp::UnlinkHead(port->mp_MsgList));
+    zp::journal::Call("GetMsg", zp::journal::Handle(port), zp::journal::Handle(message));
+    return message;
+}
+
+void ExecIFace::ReplyMsg(struct Message* message)
+{
+    zp::journal::Call("ReplyMsg", zp::journal::Handle(message));
+    if (message == nullptr || !zp::ledger::Release(zp::ledger::Kind::Msg, message, "ReplyMsg"))
+        return;
+    auto found = zp::S().replies.find(message);
+    if (found == zp::S().replies.end())
+        return;
+    auto onReply = std::move(found->second);
+    zp::S().replies.erase(found);
+    if (onReply)
+        onReply();
+}
