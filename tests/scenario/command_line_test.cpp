@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, UsageLine,
                                            UsageCase{"QuestionMark", {"?"}},
                                            UsageCase{"QuestionMarkPrefixThenKeywords", {"?x", "TEXT"}},
                                            UsageCase{"QuestionMarkThenFile", {"?", "fruit.txt", "WIDTH=300"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(ScenarioTest, UsageLineNamesTheProgramWhateverItsStartName)
 {
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                        kLongScreen.substr(0, 140)},
         WindowSettings{"AllTogether", {"TEXT", "WIDTH=320", "HEIGHT", "240", "TITLE=Fruit", "PUBSCREEN=Other"},
                        "320", "240", "Fruit", "Other", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Sizes that no window can have still reach the window object unchanged
 // (clamped to the 32-bit range); what the toolkit makes of them decides
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, OddSizes,
                                            OddSize{"BelowRange", "HEIGHT=-99999999999", "WA_Height", "-2147483648"},
                                            OddSize{"HugeDigitRun", "HEIGHT=" + std::string(400, '9'), "WA_Height",
                                                    "2147483647"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // The first argument is always the file name, even when it looks like a
 // keyword; the word after it is examined as a keyword.

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"CarriageReturnKept", "apple\r\nbanana\r\n", {"apple\r", "banana\r"}},
                       FileCase{"NulEndsTheText", std::string("ba\0nana\nkiwi\n", 13), {"ba", "kiwi"}},
                       FileCase{"SpacesAndHighBytesKept", "  lime \t\n\xe4pfel\n", {"  lime \t", "\xe4pfel"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Each entry text is a block of exactly its line's length plus one; the
 // whole file is read into one buffer of exactly its size.
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Zarnopicker ERROR: Can't open file no-such-file\n"},
                       RefusedFile{"MissingFileNameKeptAsGiven", {"./sub dir/%d.txt"},
                                   "Zarnopicker ERROR: Can't open file ./sub dir/%d.txt\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ScenarioTest, EmptyNameOpensNoFile)
 {

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"# reply: dock 100"}},
         DockCase{"MessagesWaitForTheAboutRequester", "wake menu 0.0\nwake dock 100\nwake about-close\n", "",
                  {"# reply: dock 100"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // In one wake-up the dock's messages are taken before the window's input.
 TEST_F(ScenarioTest, DockMessagesAreTakenBeforeWindowInput)
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Zarnopicker ERROR: Can't unregister your application id=1\n"},
                       Unregistration{"IdentifierInDecimal", "appid 4711\nfail unregister\nwake close\n",
                                      "Zarnopicker ERROR: Can't unregister your application id=4711\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
 }  // namespace zptest

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"register failed", "port", "open file", "list", "screen to front", "dispose", "screen to front",
                       "empty list", "free port"},
                      kReleaseLibraries})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A missing toolkit class stops the run before the program starts.
 TEST_F(ScenarioTest, MissingToolkitClassStopsBeforeMain)

@@ -31,6 +31,15 @@ protected:
     TempDir dir;
 };
 
+// Names the cases of a table by their name field.
+struct CaseName {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& param) const
+    {
+        return param.param.name;
+    }
+};
+
 inline bool HasLine(const std::vector<std::string>& journal, const std::string& line)
 {
     return std::find(journal.begin(), journal.end(), line) != journal.end();

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"OtherReleaseEventIsNoChoice", "wake select 1 event 4\nwake select 2\n", false, "3\n"},
         InputCase{"ReleasesAfterTheChoiceStillPrint", "wake select 0; select 2\n", false, "1\n3\n"},
         InputCase{"ChoiceAfterCancelInOneWakeStillPrints", "wake gadget 1; select 1\n", true, "banana\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Ending, WindowInput,
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"EscReleaseDoesNothing", "wake rawkey 0xC5\nwake select 0\n", false, "1\n"},
                       InputCase{"OtherKeyDoesNothing", "wake rawkey 0x44; rawkey 0x46\nwake select 0\n", false, "1\n"},
                       InputCase{"OtherGadgetDoesNothing", "wake gadget 7\nwake select 0\n", false, "1\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Menu, WindowInput,
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "3\n"},
         InputCase{"AboutRequesterFailingToOpen", "fail requester\nwake menu 0.0\nwake select 2\n", false, "3\n"},
         InputCase{"EventsWaitForTheAboutRequester", "wake menu 0.0\nwake select 1\nwake about-close\n", false, "2\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Iconify, WindowInput,
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true, "cherry\n"},
         InputCase{"MenuIconifyAndBack", "wake menu 0.1\nwake uniconify\nwake select 1\n", false, "2\n"},
         InputCase{"QuitWhileIconified", "wake iconify\nwake dock 100\n", true, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // The About requester is shown and disposed of within the menu chain.
 TEST_F(ScenarioTest, AboutRequesterIsShownAndDisposed)

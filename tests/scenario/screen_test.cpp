@@ -1,0 +1,110 @@
+// Which screens come to the front: the window's screen when it opens, and
+// the screen that was in front before it when the program ends, but only
+// while that screen still exists.
+#include "scenario_fixture.h"
+
+#include <map>
+
+namespace zptest {
+namespace {
+
+// The screens brought to the front, by name, in order. Screen handles are
+// named by the LockPubScreen and LockScreenList calls that returned them.
+std::vector<std::string> ScreensToFront(const SimRun& run)
+{
+    std::map<std::string, std::string> byHandle;
+    std::vector<std::string> fronts;
+    for (const auto& line : run.journal) {
+        const std::string name = CallName(line);
+        const std::string call = WithoutResult(line);
+        if (name == "LockPubScreen" && Result(line) != "NULL") {
+            const auto open = call.find('(');
+            byHandle[Result(line)] = Unquote(call.substr(open + 1, call.size() - open - 2));
+        } else if (name == "ScreenToFront") {
+            const auto open = call.find('(');
+            const std::string handle = call.substr(open + 1, call.size() - open - 2);
+            fronts.push_back(byHandle.contains(handle) ? byHandle[handle] : handle);
+        }
+    }
+    return fronts;
+}
+
+TEST_F(ScenarioTest, ChosenScreenComesToFrontAndTheOldOneReturns)
+{
+    const SimRun run = Run("screen Games front\nscreen Workbench\nwake select 0\n", {"fruit.txt"});
+    EXPECT_EQ(run.out, "1\n");
+    EXPECT_CLEAN_END(run);
+    const auto fronts = CallsNamed(run.journal, {"LockScreenList", "ScreenToFront", "DisposeObject"});
+    std::vector<std::string> kinds;
+    for (const auto& call : fronts)
+        kinds.push_back(CallName(call));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"LockScreenList", "ScreenToFront", "DisposeObject", "ScreenToFront"}))
+        << run.Describe();
+    ASSERT_EQ(fronts.size(), 4u);
+    // The screen brought back is the one the screen list had in front.
+    const std::string previous = Result(*std::find_if(run.journal.begin(), run.journal.end(), [](const auto& line) {
+        return CallName(line) == "LockScreenList";
+    }));
+    EXPECT_EQ(fronts[3], "ScreenToFront(" + previous + ")") << run.Describe();
+    EXPECT_NE(fronts[1], fronts[3]) << "the window's own screen was brought back instead\n" << run.Describe();
+}
+
+TEST_F(ScenarioTest, ClosedPreviousScreenIsNotBroughtBack)
+{
+    const SimRun run = Run("screen Games front\nscreen Workbench\nwake screen-close Games\nwake select 0\n", {"fruit.txt"});
+    EXPECT_EQ(run.out, "1\n");
+    EXPECT_CLEAN_END(run);
+    EXPECT_EQ(CountCalls(run.journal, "ScreenToFront"), 1u) << run.Describe();
+    const auto calls = CallsNamed(run.journal, {"ScreenToFront", "DisposeObject"});
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(CallName(calls.front()), "ScreenToFront") << run.Describe();
+}
+
+TEST_F(ScenarioTest, ScreenAlreadyInFrontStaysInFront)
+{
+    const SimRun run = Run("screen Workbench\nscreen Games\nwake select 2\n", {"fruit.txt"});
+    EXPECT_EQ(run.out, "3\n");
+    EXPECT_CLEAN_END(run);
+    const auto fronts = CallsNamed(run.journal, {"ScreenToFront"});
+    ASSERT_EQ(fronts.size(), 2u) << run.Describe();
+    EXPECT_EQ(fronts[0], fronts[1]);
+}
+
+TEST_F(ScenarioTest, OtherProgramsScreenInFrontBeforeTheEnd)
+{
+    const SimRun run = Run("screen Workbench\nscreen Games\nwake screen-front Games\nwake select 0\n", {"fruit.txt"});
+    EXPECT_EQ(run.out, "1\n");
+    EXPECT_CLEAN_END(run);
+    const auto fronts = CallsNamed(run.journal, {"ScreenToFront"});
+    ASSERT_EQ(fronts.size(), 2u) << run.Describe();
+    EXPECT_EQ(fronts[0], fronts[1]) << "the screen in front when the window opened is brought back";
+}
+
+// When the screen cannot be locked after the window opened, it is not
+// brought to the front, and the program runs on.
+TEST_F(ScenarioTest, ScreenThatCannotBeLockedStaysWhereItIs)
+{
+    const SimRun run = Run("screen Games front\nscreen Workbench\nfail screenlock Workbench\nwake select 1\n",
+                           {"fruit.txt", "TEXT"});
+    EXPECT_EQ(run.out, "banana\n");
+    EXPECT_CLEAN_END(run);
+    const auto calls = CallsNamed(run.journal, {"ScreenToFront", "UnlockPubScreen", "DisposeObject"});
+    std::vector<std::string> kinds;
+    for (const auto& call : calls)
+        kinds.push_back(CallName(call));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"DisposeObject", "ScreenToFront"})) << run.Describe();
+}
+
+TEST_F(ScenarioTest, ScreensChosenByNameOpenTheWindowThere)
+{
+    const SimRun run = Run("screen Workbench front\nscreen Games\nwake select 0\n", {"fruit.txt", "PUBSCREEN=Games"});
+    EXPECT_EQ(run.out, "1\n");
+    EXPECT_CLEAN_END(run);
+    const auto fronts = ScreensToFront(run);
+    ASSERT_EQ(fronts.size(), 2u) << run.Describe();
+    EXPECT_EQ(fronts[0], "Games") << run.Describe();
+    EXPECT_NE(fronts[1], "Games") << "the screen in front before, Workbench, comes back\n" << run.Describe();
+}
+
+}  // namespace
+}  // namespace zptest
