@@ -61,7 +61,8 @@ std::set<std::string> AllowedOutput(const Fault& fault)
         if (fault.detail == "application.library")
             return {"Zarnopicker ERROR: Can't obtain main interface from application.library\n"};
     }
-    if (fault.kind == "catalog" || fault.kind == "register" || fault.kind == "list" || fault.kind == "read")
+    // Without a list there is no window and nothing to say.
+    if (fault.kind == "list" || fault.kind == "read")
         return {""};
     if (fault.kind == "port")
         return {"Zarnopicker ERROR: Can't open a message port\n"};
@@ -80,7 +81,8 @@ std::set<std::string> AllowedOutput(const Fault& fault)
         return {window};
     if (fault.kind == "unregister")
         return {kChoice + "Zarnopicker ERROR: Can't unregister your application id=1\n"};
-    // Anything later (a screen lock, say) leaves the choice alone.
+    // A missing catalog, a refused registration, a screen that cannot be
+    // locked: the program goes on silently, and the choice is printed.
     return {kChoice};
 }
 

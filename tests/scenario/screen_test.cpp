@@ -34,19 +34,19 @@ TEST_F(ScenarioTest, ChosenScreenComesToFrontAndTheOldOneReturns)
     const SimRun run = Run("screen Games front\nscreen Workbench\nwake select 0\n", {"fruit.txt"});
     EXPECT_EQ(run.out, "1\n");
     EXPECT_CLEAN_END(run);
-    const auto fronts = CallsNamed(run.journal, {"LockScreenList", "ScreenToFront", "DisposeObject"});
+    const auto calls = CallsNamed(run.journal, {"ScreenToFront", "DisposeObject"});
     std::vector<std::string> kinds;
-    for (const auto& call : fronts)
+    for (const auto& call : calls)
         kinds.push_back(CallName(call));
-    EXPECT_EQ(kinds, (std::vector<std::string>{"LockScreenList", "ScreenToFront", "DisposeObject", "ScreenToFront"}))
-        << run.Describe();
-    ASSERT_EQ(fronts.size(), 4u);
-    // The screen brought back is the one the screen list had in front.
+    ASSERT_EQ(kinds, (std::vector<std::string>{"ScreenToFront", "DisposeObject", "ScreenToFront"})) << run.Describe();
+    EXPECT_EQ(ScreensToFront(run).front(), "Workbench") << run.Describe();
+    // The screen brought back is the one the screen list had in front
+    // when the window had just opened.
     const std::string previous = Result(*std::find_if(run.journal.begin(), run.journal.end(), [](const auto& line) {
         return CallName(line) == "LockScreenList";
     }));
-    EXPECT_EQ(fronts[3], "ScreenToFront(" + previous + ")") << run.Describe();
-    EXPECT_NE(fronts[1], fronts[3]) << "the window's own screen was brought back instead\n" << run.Describe();
+    EXPECT_EQ(calls[2], "ScreenToFront(" + previous + ")") << run.Describe();
+    EXPECT_NE(calls[0], calls[2]) << "the window's own screen was brought back instead\n" << run.Describe();
 }
 
 TEST_F(ScenarioTest, ClosedPreviousScreenIsNotBroughtBack)

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     Menu, WindowInput,
     ::testing::Values(
         InputCase{"Quit", "wake menu 0.2\n", true, ""},
-        InputCase{"QuitAsMenuNumber", "wake menu 0x0040\n", true, ""},
+        InputCase{"QuitAsMenuNumber", "wake menu 0xF840\n", true, ""},
         InputCase{"NothingPicked", "wake menu none\nwake select 0\n", false, "1\n"},
         InputCase{"OtherItemDoesNothing", "wake menu 0.5\nwake select 0\n", false, "1\n"},
         InputCase{"OtherMenuDoesNothing", "wake menu 1.2\nwake select 0\n", false, "1\n"},
@@ -99,19 +99,21 @@ TEST_F(ScenarioTest, AboutRequesterIsShownAndDisposed)
 {
     const SimRun run = Run("wake menu 0.0 0.2\nwake about-close\n", {"fruit.txt"});
     EXPECT_CLEAN_END(run);
-    const std::vector<std::string> calls = CallsNamed(run.journal, {"NewObject", "IDoMethod", "DisposeObject"});
-    std::vector<std::string> requesterCalls;
-    bool inRequester = false;
-    for (const auto& call : calls) {
-        if (call.find("requester.class") != std::string::npos)
-            inRequester = true;
-        if (inRequester)
-            requesterCalls.push_back(CallName(call) + (call.find("RM_OPENREQ") != std::string::npos ? " RM_OPENREQ" : ""));
+    const std::string made = NewObjectOf(run.journal, "requester.class");
+    ASSERT_FALSE(made.empty()) << run.Describe();
+    const std::string requester = Result(made);
+    const std::vector<std::string> uses = CallsNamed(run.journal, {"IDoMethod", "DisposeObject"});
+    std::vector<std::string> requesterUses;
+    for (const auto& call : uses) {
+        if (call.find("(" + requester + ",") != std::string::npos || call == "DisposeObject(" + requester + ")")
+            requesterUses.push_back(call);
     }
-    ASSERT_GE(requesterCalls.size(), 3u) << run.Describe();
-    EXPECT_EQ(requesterCalls[0], "NewObject");
-    EXPECT_EQ(requesterCalls[1], "IDoMethod RM_OPENREQ");
-    EXPECT_EQ(requesterCalls[2], "DisposeObject");
+    const std::string window = Result(*std::find_if(run.journal.begin(), run.journal.end(), [](const auto& line) {
+        return line.find(", WM_OPEN, ") != std::string::npos;
+    }));
+    EXPECT_EQ(requesterUses, (std::vector<std::string>{"IDoMethod(" + requester + ", RM_OPENREQ, NULL, " + window + ", NULL)",
+                                                       "DisposeObject(" + requester + ")"}))
+        << run.Describe();
 }
 
 // Quit does not end the chain: the items picked after it are carried out.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -256,8 +257,28 @@ std::string Unquote(const std::string& quoted)
 
 std::string NewObjectOf(const std::vector<std::string>& journal, const std::string& className)
 {
+    // Classes are journalled as handles; the call that returned a handle
+    // says which class it is.
+    const std::map<std::string, std::string> getters{{"WINDOW_GetClass", "window.class"},
+                                                     {"LAYOUT_GetClass", "gadgets/layout.gadget"},
+                                                     {"LISTBROWSER_GetClass", "gadgets/listbrowser.gadget"},
+                                                     {"REQUESTER_GetClass", "requester.class"}};
+    std::map<std::string, std::string> classOf;
     for (const auto& line : journal) {
-        if (CallName(line) == "NewObject" && line.find("\"" + className + "\"") != std::string::npos)
+        const std::string name = CallName(line);
+        if (const auto getter = getters.find(name); getter != getters.end()) {
+            classOf[Result(line)] = getter->second;
+            continue;
+        }
+        if (name != "NewObject")
+            continue;
+        const std::string call = WithoutResult(line);
+        const auto open = call.find('(');
+        const auto comma = call.find(", ", open);
+        const std::string cls = call.substr(open + 1, comma - open - 1);
+        const std::string publicName = call.substr(comma + 2, call.find(", ", comma + 2) - comma - 2);
+        const std::string named = cls == "NULL" ? Unquote(publicName) : classOf[cls];
+        if (named == className)
             return line;
     }
     return "";
