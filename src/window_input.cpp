@@ -112,7 +112,8 @@ static void HandleProjectItem(UWORD item)
 }
 
 /* Every item picked in one menu operation, in order, through NextSelect.
- * A code the strip has no item for ends the chain. */
+ * A pick is told by its number alone; without an item there is no next
+ * pick to follow, so the chain ends there. */
 static void HandleMenuPick(struct InputValues *values)
 {
     IIntuition->GetAttr(WINDOW_MenuStrip, MainWin_obj, &values->menuStrip);
@@ -120,16 +121,11 @@ static void HandleMenuPick(struct InputValues *values)
     {
         struct MenuItem *item = IIntuition->ItemAddress(values->menuStrip, MyCode);
 
-        if (item == NULL)
-        {
-            MyCode = MENUNULL;
-            break;
-        }
         if (MENUNUM(MyCode) == PROJECT_MENU)
         {
             HandleProjectItem((UWORD)ITEMNUM(MyCode));
         }
-        if (MainWindow == NULL)
+        if (MainWindow == NULL || item == NULL)
         {
             MyCode = MENUNULL;
         }
