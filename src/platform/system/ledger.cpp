@@ -51,6 +51,8 @@ const char* KindName(Kind kind)
     case Kind::App: return "app";
     case Kind::Msg: return "msg";
     case Kind::Class: return "class";
+    case Kind::ClassLibrary: return "classlibrary";
+    case Kind::ClassInterface: return "classinterface";
     case Kind::Lock: return "lock";
     case Kind::Menu: return "menustrip";
     }

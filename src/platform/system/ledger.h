@@ -25,6 +25,8 @@ enum class Kind {
     App,
     Msg,
     Class,
+    ClassLibrary,    // a toolkit class's library base, held by the start-up
+    ClassInterface,  // and its interface
     Lock,
     Menu,
 };

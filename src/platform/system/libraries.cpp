@@ -89,7 +89,8 @@ void CheckInterface(const struct Interface* interface, std::string_view call)
 {
     if (interface == IExec || interface == IDOS)
         return;
-    ledger::Use(ledger::Kind::Interface, interface, call);
+    const bool toolkit = ledger::IsKnown(ledger::Kind::ClassInterface, interface);
+    ledger::Use(toolkit ? ledger::Kind::ClassInterface : ledger::Kind::Interface, interface, call);
 }
 
 void ResetLibraries()

@@ -55,8 +55,8 @@ void Open(std::deque<Opened<IFace>>& store, const char* name, ObjectClass kind, 
     opened.iface.Name = "main";
     opened.iface.Version = 1;
     const std::string what = std::string(name) + " opened by the start-up";
-    ledger::Enter(ledger::Kind::Library, &opened.library, what, ledger::Duty::Release);
-    ledger::Enter(ledger::Kind::Interface, &opened.iface, what, ledger::Duty::Release);
+    ledger::Enter(ledger::Kind::ClassLibrary, &opened.library, what, ledger::Duty::Release);
+    ledger::Enter(ledger::Kind::ClassInterface, &opened.iface, what, ledger::Duty::Release);
     ledger::Enter(ledger::Kind::Class, &opened.cls, what, ledger::Duty::Release);
     base = &opened.library;
     iface = &opened.iface;
@@ -69,8 +69,8 @@ void Close(struct Library*& base, IFace*& iface)
         return;
     auto* opened = reinterpret_cast<Opened<IFace>*>(base);
     ledger::Release(ledger::Kind::Class, &opened->cls, "CloseToolkitClasses");
-    ledger::Release(ledger::Kind::Interface, iface, "CloseToolkitClasses");
-    ledger::Release(ledger::Kind::Library, base, "CloseToolkitClasses");
+    ledger::Release(ledger::Kind::ClassInterface, iface, "CloseToolkitClasses");
+    ledger::Release(ledger::Kind::ClassLibrary, base, "CloseToolkitClasses");
     base = nullptr;
     iface = nullptr;
 }
