@@ -116,9 +116,9 @@ TEST(SimHost, LedgerIsCleanOnlyWithoutLeaksAndBreaches) {
     EXPECT_EQ(JournalLines(), std::vector<std::string>{"# ledger: clean"});
     {
         ScopedSimHost sim(WithJournal(""));
-        EXPECT_FALSE(sim.Host().ReportLedger({"mem#2 (6 bytes)"}));
+        EXPECT_FALSE(sim.Host().ReportLedger({"leak: mem#2 (6 bytes)"}));
     }
-    EXPECT_EQ(JournalLines(), std::vector<std::string>{"# ledger: leak mem#2 (6 bytes)"});
+    EXPECT_EQ(JournalLines(), std::vector<std::string>{"# ledger: leak: mem#2 (6 bytes)"});
     {
         ScopedSimHost sim(WithJournal(""));
         sim.Host().Breach("double release of mem#2");
@@ -193,6 +193,23 @@ TEST_F(SimHostDeathTest, ScreenEventsAndUnsentDockMessagesWakeNobody) {
                                   "# wake 1: screen-front DeathD; dock 100",
                                   "# dropped: dock 100 (the program is not registered)",
                                   "# wake 2: screen-close DeathC",
+                                  "# stop: the program waits and the timeline is empty",
+                              }));
+}
+
+TEST_F(SimHostDeathTest, QueuedDockMessagesOfAnUnregisteredProgramAreDroppedAtItsFirstWait) {
+    EXPECT_EXIT(
+        {
+            ScopedSimHost sim(WithJournal("queued dock 100\n"));
+            sim.Host().Fails(Acquisition::Port, "");
+            sim.Host().Journal("before the wait");
+            sim.Host().WaitForSignals(1u << 20);
+        },
+        testing::ExitedWithCode(ExitTimelineEmpty), "timeline is empty");
+    EXPECT_EQ(JournalLines(), (std::vector<std::string>{
+                                  "before the wait",
+                                  "# queued: dock 100",
+                                  "# dropped: dock 100 (the program is not registered)",
                                   "# stop: the program waits and the timeline is empty",
                               }));
 }

@@ -34,7 +34,7 @@ bool SimHost::HasClass(std::string_view name) { return !scenario_.missingClasses
 bool SimHost::Fails(Acquisition what, std::string_view detail) {
     // Every acquisition after the registration is a moment at which the
     // application port may have come to exist.
-    DeliverQueuedDock();
+    DeliverQueuedDock(false);
     if (!counting_) return false;
     std::optional<std::string> note = faults_.Count(what, detail);
     if (!note) return false;
@@ -86,7 +86,9 @@ unsigned SimHost::RunRequester(RequesterObject& requester, WindowObject* parent)
 
 void SimHost::WaitForSignals(std::uint32_t mask) {
     if (mask == 0) Stop(ExitTimelineEmpty, "the program waits on no signal at all");
-    DeliverQueuedDock();
+    // By the first wait the ladder is done: a program that is not
+    // registered now never will be, and its queued messages are dropped.
+    DeliverQueuedDock(true);
     for (;;) {
         if (WakesLeft() == 0) Stop(ExitTimelineEmpty, "the program waits and the timeline is empty");
         if (DeliverNextWake()) return;
@@ -112,8 +114,8 @@ void SimHost::ReportFaults() {
 
 bool SimHost::ReportLedger(const std::vector<std::string>& outstanding) {
     for (const std::string& line : outstanding) {
-        Journal("# ledger: leak " + line);
-        Diagnose("ledger: leak " + line);
+        Journal("# ledger: " + line);
+        Diagnose("ledger: " + line);
     }
     bool clean = outstanding.empty() && breaches_.empty();
     if (clean) Journal("# ledger: clean");
@@ -128,8 +130,9 @@ void SimHost::Stop(int status, const std::string& why) {
     _exit(status);
 }
 
-void SimHost::DeliverQueuedDock() {
-    if (queuedDockDelivered_ || scenario_.queuedDock.empty() || !ApplicationRegistered()) return;
+void SimHost::DeliverQueuedDock(bool lastChance) {
+    if (queuedDockDelivered_ || scenario_.queuedDock.empty()) return;
+    if (!lastChance && !ApplicationRegistered()) return;
     queuedDockDelivered_ = true;
     for (ULONG type : scenario_.queuedDock) {
         Journal("# queued: dock " + std::to_string(type));

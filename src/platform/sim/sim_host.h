@@ -79,7 +79,9 @@ private:
     bool DeliverWindowEvent(const EventAction& action, const std::string& text);
     bool DeliverDock(ULONG type, const std::string& text);
     bool DeliverScreenEvent(const EventAction& action, const std::string& text);
-    void DeliverQueuedDock();
+    // Puts the queued dock messages at the application port once it exists;
+    // on the last chance they are dropped if it does not.
+    void DeliverQueuedDock(bool lastChance);
     WindowObject& OpenWindowFor(const std::string& text);
 
     Scenario scenario_;
