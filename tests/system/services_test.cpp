@@ -54,6 +54,14 @@ TEST_F(ServicesTest, DirectoriesAndMissingPathsDoNotOpen)
     EXPECT_TRUE(ProgramHolds().empty());
 }
 
+TEST_F(ServicesTest, JournalQuotesTextsWithCEscapes)
+{
+    IDOS->Open("we\"ird\\\n\t\x01\xC3", MODE_OLDFILE);
+    EXPECT_EQ(host.journal.back(), R"(Open("we\"ird\\\n\t\x01\xC3", MODE_OLDFILE) -> 0)");
+    IDOS->Open(nullptr, MODE_OLDFILE);
+    EXPECT_EQ(host.journal.back(), "Open(NULL, MODE_OLDFILE) -> 0");
+}
+
 TEST_F(ServicesTest, SparseHugeFileReportsItsSizeUnread)
 {
     ScratchFile file("");

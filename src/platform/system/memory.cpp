@@ -22,6 +22,22 @@ constexpr std::size_t quarantineBlocks = 256;
 constexpr std::size_t quarantineBytes = 8u << 20;
 
 struct State {
+    // The allocator must outlive the blocks this gives back when the
+    // process ends.
+    State() { SystemAllocator(); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() { ReleaseAll(); }
+
+    void ReleaseAll()
+    {
+        for (auto& [block, size] : sizes)
+            SystemAllocator().Release(block, size);
+        sizes.clear();
+        quarantine.clear();
+        quarantined = 0;
+    }
+
     std::unordered_map<void*, std::size_t> sizes;  // every block handed out and not given back
     std::deque<std::pair<void*, std::size_t>> quarantine;
     std::size_t quarantined = 0;
@@ -54,10 +70,7 @@ void GiveBack(void* block)
 
 void ResetMemory()
 {
-    State& s = S();
-    for (auto& [block, size] : s.sizes)
-        SystemAllocator().Release(block, size);
-    s = State{};
+    S().ReleaseAll();
 }
 
 }  // namespace zp
