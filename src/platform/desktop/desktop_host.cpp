@@ -1,0 +1,199 @@
+#include "desktop_host.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "desktop_screens.h"
+#include "main_window_view.h"
+#include "platform/system/events.h"
+#include "platform/system/screens.h"
+#include "platform/system/task_signals.h"
+#include "qt_session.h"
+#include "requester_dialog.h"
+
+namespace zp::desktop {
+
+namespace {
+
+DesktopHost* connectedHost = nullptr;
+
+// The toolkit's own globals that its start made are destroyed after this
+// runs, so the application has to end here rather than with the host.
+void DisconnectAtExit()
+{
+    if (connectedHost != nullptr)
+        connectedHost->Disconnect();
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost() = default;
+
+DesktopHost::~DesktopHost()
+{
+    Disconnect();
+}
+
+bool DesktopHost::HasLibrary(std::string_view, unsigned)
+{
+    return true;
+}
+
+bool DesktopHost::HasInterface(std::string_view, std::string_view)
+{
+    return true;
+}
+
+bool DesktopHost::HasClass(std::string_view)
+{
+    return true;
+}
+
+bool DesktopHost::Fails(Acquisition what, std::string_view)
+{
+    // The first toolkit object is the moment the desktop is needed: the
+    // window's screen is looked up before the window opens.
+    if (what == Acquisition::Object)
+        ConnectDesktop();
+    return false;
+}
+
+std::optional<std::map<long, std::string>> DesktopHost::LoadCatalog(std::string_view, std::string_view)
+{
+    return std::nullopt;
+}
+
+bool DesktopHost::ConnectDesktop()
+{
+    if (connectTried_)
+        return connected_;
+    connectTried_ = true;
+    if (QCoreApplication::instance() == nullptr) {
+        application_ = StartApplication();
+        if (application_) {
+            connectedHost = this;
+            std::atexit(DisconnectAtExit);
+        }
+    }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return false;
+    for (const std::string& name : PublicScreenNames())
+        AddPublicScreen(name);
+    connected_ = true;
+    return true;
+}
+
+void DesktopHost::Disconnect()
+{
+    views_.clear();
+    application_.reset();
+    if (connectedHost == this)
+        connectedHost = nullptr;
+}
+
+MainWindowView* DesktopHost::ViewOf(const WindowObject& window) const
+{
+    auto found = views_.find(&window);
+    return found != views_.end() ? found->second.get() : nullptr;
+}
+
+bool DesktopHost::ShowWindow(WindowObject& window)
+{
+    if (!ConnectDesktop())
+        return false;
+    QScreen* screen = DesktopScreen(window.ScreenName());
+    if (screen == nullptr)
+        return false;
+    std::unique_ptr<MainWindowView>& view = views_[&window];
+    if (!view)
+        view = std::make_unique<MainWindowView>(window, [this] { AfterPost(); });
+    view->ShowOn(screen);
+    return true;
+}
+
+// Hiding a window that has just been replaced by its icon keeps it; any
+// other hiding is the window going away, and takes the view with it
+// before the program can release the list it shows.
+void DesktopHost::HideWindow(WindowObject& window)
+{
+    MainWindowView* view = ViewOf(window);
+    if (view != nullptr && !view->Iconified())
+        views_.erase(&window);
+}
+
+bool DesktopHost::ShowIcon(WindowObject& window)
+{
+    MainWindowView* view = ViewOf(window);
+    if (view == nullptr)
+        return false;
+    view->Iconify();
+    return true;
+}
+
+// The icon goes away either because the window came back (it is shown
+// again) or because the window object is disposed of while iconified.
+void DesktopHost::HideIcon(WindowObject& window)
+{
+    MainWindowView* view = ViewOf(window);
+    if (view == nullptr)
+        return;
+    if (view->Iconified())
+        views_.erase(&window);
+    else
+        view->HideTrayIcon();
+}
+
+void DesktopHost::WindowToFront(WindowObject& window)
+{
+    if (MainWindowView* view = ViewOf(window))
+        view->raise();
+}
+
+void DesktopHost::ActivateWindow(WindowObject& window)
+{
+    if (MainWindowView* view = ViewOf(window))
+        view->activateWindow();
+}
+
+void DesktopHost::ScreenToFront(ScreenRecord& screen)
+{
+    QScreen* desktopScreen = DesktopScreen(screen.name);
+    for (auto& [window, view] : views_)
+        if (view->isVisible() && view->screen() == desktopScreen)
+            view->BringToFront();
+}
+
+unsigned DesktopHost::RunRequester(RequesterObject& requester, WindowObject* parent)
+{
+    if (!ConnectDesktop())
+        return 0;
+    MainWindowView* owner = parent != nullptr ? ViewOf(*parent) : nullptr;
+    QWidget* over = owner != nullptr && owner->isVisible() && !owner->Iconified() ? owner : nullptr;
+    RequesterDialog dialog(requester, over);
+    dialog.exec();
+    return 0;
+}
+
+void DesktopHost::WaitForSignals(std::uint32_t mask)
+{
+    if (!ConnectDesktop()) {
+        // Nothing can ever arrive without a desktop: a wait can only block.
+        for (;;)
+            ::pause();
+    }
+    QEventLoop loop;
+    waiting_ = &loop;
+    waitMask_ = mask;
+    if ((ProgramTask().received & mask) == 0)
+        loop.exec();
+    waiting_ = nullptr;
+    waitMask_ = 0;
+}
+
+void DesktopHost::AfterPost()
+{
+    if (waiting_ != nullptr && (ProgramTask().received & waitMask_) != 0)
+        waiting_->quit();
+}
+
+}  // namespace zp::desktop

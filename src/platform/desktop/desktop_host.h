@@ -1,0 +1,61 @@
+// The live host: the system model's windows as real windows on the
+// user's desktop, its waits as the toolkit's event loop. The toolkit is
+// started when the first toolkit object is made, so everything before it
+// (the command line, the file) runs without a display; with no display
+// there are no public screens, and a window cannot open.
+#pragma once
+
+#include <QApplication>
+#include <QEventLoop>
+#include <map>
+#include <memory>
+
+#include "platform/system/host.h"
+#include "platform/system/window_object.h"
+
+namespace zp::desktop {
+
+class MainWindowView;
+
+class DesktopHost final : public Host {
+public:
+    DesktopHost();
+    ~DesktopHost() override;
+
+    bool HasLibrary(std::string_view name, unsigned version) override;
+    bool HasInterface(std::string_view library, std::string_view interface) override;
+    bool HasClass(std::string_view name) override;
+    bool Fails(Acquisition what, std::string_view detail) override;
+    std::optional<std::map<long, std::string>> LoadCatalog(std::string_view name,
+                                                           std::string_view builtInLanguage) override;
+    bool ShowWindow(WindowObject& window) override;
+    void HideWindow(WindowObject& window) override;
+    bool ShowIcon(WindowObject& window) override;
+    void HideIcon(WindowObject& window) override;
+    void WindowToFront(WindowObject& window) override;
+    void ActivateWindow(WindowObject& window) override;
+    void ScreenToFront(ScreenRecord& screen) override;
+    unsigned RunRequester(RequesterObject& requester, WindowObject* parent) override;
+    void WaitForSignals(std::uint32_t mask) override;
+
+    // Starts the toolkit if it is not running and makes the desktop's
+    // screens public; false when no display can be reached. A toolkit
+    // application made by someone else (a test) is used as it is.
+    bool ConnectDesktop();
+    // Closes every window and ends the toolkit if this host started it.
+    void Disconnect();
+
+    MainWindowView* ViewOf(const WindowObject& window) const;
+
+private:
+    void AfterPost();
+
+    std::unique_ptr<QApplication> application_;
+    bool connectTried_ = false;
+    bool connected_ = false;
+    std::map<const WindowObject*, std::unique_ptr<MainWindowView>> views_;
+    QEventLoop* waiting_ = nullptr;
+    std::uint32_t waitMask_ = 0;
+};
+
+}  // namespace zp::desktop

@@ -1,0 +1,43 @@
+#include "qt_session.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "display_probe.h"
+
+namespace zp::desktop {
+
+namespace {
+
+// The application keeps references to its arguments for its whole life.
+int applicationArgc = 1;
+char applicationName[] = "Zarnopicker";
+char* applicationArgv[] = {applicationName, nullptr};
+
+void DropMessage(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
+
+}  // namespace
+
+void SilenceQt()
+{
+    qInstallMessageHandler(DropMessage);
+    ::setenv("QT_LOGGING_RULES", "*=false", 1);
+}
+
+std::unique_ptr<QApplication> StartApplication()
+{
+    SilenceQt();
+    const std::optional<std::string> platform = ChoosePlatform(CurrentDisplayEnvironment());
+    if (!platform)
+        return nullptr;
+    ::setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
+    auto application = std::make_unique<QApplication>(applicationArgc, applicationArgv);
+    QApplication::setApplicationName(QStringLiteral("Zarnopicker"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    return application;
+}
+
+}  // namespace zp::desktop

@@ -1,0 +1,21 @@
+// The toolkit's application object. It is started the first time a
+// window is about to be made and never before, so a run that stops
+// earlier (a usage line, a missing file) never touches the display. The
+// toolkit's own messages are silenced: the host writes nothing on the
+// program's streams.
+#pragma once
+
+#include <QApplication>
+#include <memory>
+
+namespace zp::desktop {
+
+// A new application on the platform the display probe chose; null when no
+// display can be reached.
+std::unique_ptr<QApplication> StartApplication();
+
+// Installs the silent message handler and logging rules; StartApplication
+// does it too, and a test that makes its own application calls it first.
+void SilenceQt();
+
+}  // namespace zp::desktop
