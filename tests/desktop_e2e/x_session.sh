@@ -1,0 +1,141 @@
+# A private desktop for one end-to-end case: Xvfb on a display of its own
+# with openbox as the window manager, and helpers that drive the picker
+# with xdotool the way a person would. Sourced by e2e_case.sh.
+#
+# Needs: ZP_PICKER (the Zarnopicker executable), ZP_SNAPSHOT (window_snapshot).
+
+SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zp-e2e.XXXXXX")
+XVFB_PID=
+WM_PID=
+PICKER_PID=
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+stop_session() {
+    [ -n "$PICKER_PID" ] && kill "$PICKER_PID" 2>/dev/null
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$SESSION_DIR"
+}
+trap stop_session EXIT
+
+start_session() {
+    for tool in Xvfb openbox xdotool xwininfo xprop; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed"
+    done
+    exec 5>"$SESSION_DIR/display"
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$SESSION_DIR/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    exec 5>&-
+    local tries=0
+    while [ ! -s "$SESSION_DIR/display" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt 100 ] && fail "Xvfb did not start"
+        sleep 0.1
+    done
+    export DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+    openbox >"$SESSION_DIR/openbox.log" 2>&1 &
+    WM_PID=$!
+    # openbox owns the WM_S0 selection once it manages the screen.
+    tries=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        tries=$((tries + 1))
+        [ $tries -gt 100 ] && fail "openbox did not start"
+        sleep 0.1
+    done
+}
+
+# Starts the picker in the background with the given arguments; its
+# output streams and exit status are kept for finish_picker.
+start_picker() {
+    ( timeout 60 "$ZP_PICKER" "$@" >"$SESSION_DIR/stdout" 2>"$SESSION_DIR/stderr"
+      echo $? >"$SESSION_DIR/status" ) &
+    PICKER_PID=$!
+}
+
+# Waits for a visible window with exactly that title and prints its id.
+wait_window() {
+    local id
+    id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+    [ -n "$id" ] || fail "no window titled \"$1\" appeared"
+    # Give the toolkit a moment to paint before anyone looks or clicks.
+    sleep 0.3
+    echo "$id"
+}
+
+wait_gone() {
+    local tries=0
+    while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        [ $tries -gt 100 ] && fail "the window titled \"$1\" did not go away"
+        sleep 0.1
+    done
+}
+
+# Waits for the picker to end; fails unless it ended by itself with status 0
+# and wrote nothing on standard error.
+finish_picker() {
+    wait "$PICKER_PID"
+    PICKER_PID=
+    local status
+    status=$(cat "$SESSION_DIR/status")
+    [ "$status" = 0 ] || fail "exit status $status (stderr: $(cat "$SESSION_DIR/stderr"))"
+    [ -s "$SESSION_DIR/stderr" ] && fail "the picker wrote on standard error: $(cat "$SESSION_DIR/stderr")"
+    return 0
+}
+
+# Compares what the picker printed, byte for byte, with the text given
+# (printf format).
+expect_output() {
+    # shellcheck disable=SC2059
+    printf "$1" >"$SESSION_DIR/expected"
+    cmp -s "$SESSION_DIR/expected" "$SESSION_DIR/stdout" ||
+        fail "standard output differs: expected $(od -c "$SESSION_DIR/expected" | head -n3) got $(od -c "$SESSION_DIR/stdout" | head -n3)"
+}
+
+# Prints "x y width height" of the window's outer frame, from its client
+# geometry and the frame extents the window manager sets.
+outer_geometry() {
+    local info x y w h extents left right top bottom
+    info=$(xwininfo -id "$1")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/.*Width: *//p' <<<"$info")
+    h=$(sed -n 's/.*Height: *//p' <<<"$info")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+    read -r left right top bottom <<<"${extents:-0 0 0 0}"
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+
+client_size() {
+    local info
+    info=$(xwininfo -id "$1")
+    echo "$(sed -n 's/.*Width: *//p' <<<"$info") $(sed -n 's/.*Height: *//p' <<<"$info")"
+}
+
+# The first entry is highlighted when the picker opens; its band gives
+# the place and height of every row.
+click_entry() {
+    local window=$1 entry=$2 top height
+    read -r top height <<<"$("$ZP_SNAPSHOT" --rows "$window")" || fail "no highlighted entry in the list"
+    [ -n "$height" ] || fail "no highlighted entry in the list"
+    xdotool mousemove --window "$window" 40 $((top + (entry - 1) * height + height / 2)) click 1
+}
+
+# Clicks at a point of the window given from its bottom edge, centred.
+click_from_bottom() {
+    local window=$1 up=$2 w h
+    read -r w h <<<"$(client_size "$window")"
+    xdotool mousemove --window "$window" $((w / 2)) $((h - up)) click 1
+}
+
+snapshot() {
+    [ -n "${ZP_SHOTS:-}" ] || return 0
+    mkdir -p "$ZP_SHOTS"
+    "$ZP_SNAPSHOT" "$1" "$ZP_SHOTS/$2.png" || fail "could not save the picture $2"
+}
