@@ -52,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         DockCase{"WindowHandlerRunsAfterDockQuit", "wake dock 100; select 2; select 0\n", "cherry\napple\n",
                  {"# reply: dock 100"}},
         DockCase{"MessagesWaitForTheAboutRequester", "wake menu 0.0\nwake dock 100\nwake about-close\n", "",
-                 {"# reply: dock 100"}}),
+                 {"# reply: dock 100"}},
+        // The pick after the requester ends the program before its next
+        // wait: the message still queued goes back when the registration ends.
+        DockCase{"MessageLeftQueuedAtTheEndIsReturned",
+                 "wake menu 0.0\nwake dock 104; select 1\nwake about-close\n", "banana\n",
+                 {"# reply: dock 104"}}),
     CaseName());
 
 // In one wake-up the dock's messages are taken before the window's input.

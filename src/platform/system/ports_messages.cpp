@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 
+#include "host.h"
 #include "journal.h"
 #include "ledger.h"
 #include "lists.h"
@@ -38,10 +39,22 @@ struct MsgPort* CreatePort()
     return &port;
 }
 
+// Messages still queued go back to their senders: whoever deletes a port
+// answers for what was left in it, so no sender waits forever.
 void DeletePort(struct MsgPort* port)
 {
     FreeSignalBit(port->mp_SigBit);
-    while (UnlinkHead(port->mp_MsgList) != nullptr) {
+    while (struct Node* node = UnlinkHead(port->mp_MsgList)) {
+        auto* message = reinterpret_cast<struct Message*>(node);
+        CurrentHost().Journal("# returned to its sender: " + journal::Handle(message));
+        ledger::Reclaim(message);
+        auto found = S().replies.find(message);
+        if (found == S().replies.end())
+            continue;
+        auto onReply = std::move(found->second);
+        S().replies.erase(found);
+        if (onReply)
+            onReply();
     }
 }
 
