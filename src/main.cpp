@@ -9,18 +9,36 @@
 #include "program_state.h"
 #include "window_input.h"
 
+/* Opens a library in version 52 and its interface in version 1, saying
+ * which of the two is missing. The base is stored even when the interface
+ * fails, so that the release sequence closes it. */
+static struct Interface *OpenLibraryInterface(CONST_STRPTR libraryName, CONST_STRPTR interfaceName,
+                                              struct Library **base, CONST_STRPTR libraryFailure,
+                                              CONST_STRPTR interfaceFailure)
+{
+    struct Interface *iface;
+
+    *base = IExec->OpenLibrary(libraryName, 52);
+    if (*base == NULL)
+    {
+        puts(libraryFailure);
+        return NULL;
+    }
+    iface = IExec->GetInterface(*base, interfaceName, 1, NULL);
+    if (iface == NULL)
+    {
+        puts(interfaceFailure);
+    }
+    return iface;
+}
+
 static BOOL OpenLocale(void)
 {
-    LocaleBase = IExec->OpenLibrary("locale.library", 52);
-    if (LocaleBase == NULL)
-    {
-        puts("Zarnopicker ERROR: Can't open locale.library v52");
-        return FALSE;
-    }
-    ILocale = (struct LocaleIFace *)IExec->GetInterface(LocaleBase, "main", 1, NULL);
+    ILocale = (struct LocaleIFace *)OpenLibraryInterface("locale.library", "main", &LocaleBase,
+                                                         "Zarnopicker ERROR: Can't open locale.library v52",
+                                                         "Zarnopicker ERROR: Can't open locale main interface");
     if (ILocale == NULL)
     {
-        puts("Zarnopicker ERROR: Can't open locale main interface");
         return FALSE;
     }
     /* No catalog is no error: the built-in English texts are used. */
@@ -28,55 +46,30 @@ static BOOL OpenLocale(void)
     return TRUE;
 }
 
-static BOOL OpenGraphics(void)
+static BOOL OpenLibraries(void)
 {
-    GraphicsBase = IExec->OpenLibrary("graphics.library", 52);
-    if (GraphicsBase == NULL)
+    if (!OpenLocale())
     {
-        puts("Zarnopicker ERROR: Can't open graphics.library v52");
         return FALSE;
     }
-    IGraphics = (struct GraphicsIFace *)IExec->GetInterface(GraphicsBase, "main", 1, NULL);
+    IGraphics = (struct GraphicsIFace *)OpenLibraryInterface("graphics.library", "main", &GraphicsBase,
+                                                             "Zarnopicker ERROR: Can't open graphics.library v52",
+                                                             "Zarnopicker ERROR: Can't open graphics main interface");
     if (IGraphics == NULL)
     {
-        puts("Zarnopicker ERROR: Can't open graphics main interface");
         return FALSE;
     }
-    return TRUE;
-}
-
-static BOOL OpenIntuition(void)
-{
-    IntuitionBase = IExec->OpenLibrary("intuition.library", 52);
-    if (IntuitionBase == NULL)
-    {
-        puts("Zarnopicker ERROR: Can't open intuition.library v52");
-        return FALSE;
-    }
-    IIntuition = (struct IntuitionIFace *)IExec->GetInterface(IntuitionBase, "main", 1, NULL);
+    IIntuition = (struct IntuitionIFace *)OpenLibraryInterface(
+        "intuition.library", "main", &IntuitionBase, "Zarnopicker ERROR: Can't open intuition.library v52",
+        "Zarnopicker ERROR: Can't open intuition main interface");
     if (IIntuition == NULL)
     {
-        puts("Zarnopicker ERROR: Can't open intuition main interface");
         return FALSE;
     }
-    return TRUE;
-}
-
-static BOOL OpenApplication(void)
-{
-    ApplicationBase = IExec->OpenLibrary("application.library", 52);
-    if (ApplicationBase == NULL)
-    {
-        puts("Zarnopicker ERROR: Can't open application.library");
-        return FALSE;
-    }
-    IApplication = (struct ApplicationIFace *)IExec->GetInterface(ApplicationBase, "application", 1, NULL);
-    if (IApplication == NULL)
-    {
-        puts("Zarnopicker ERROR: Can't obtain main interface from application.library");
-        return FALSE;
-    }
-    return TRUE;
+    IApplication = (struct ApplicationIFace *)OpenLibraryInterface(
+        "application.library", "application", &ApplicationBase, "Zarnopicker ERROR: Can't open application.library",
+        "Zarnopicker ERROR: Can't obtain main interface from application.library");
+    return IApplication != NULL ? TRUE : FALSE;
 }
 
 static BOOL CreateIconPort(void)
@@ -94,7 +87,7 @@ static BOOL CreateIconPort(void)
  * On FALSE the rung that failed has said so, if it says anything. */
 static BOOL StartUp(CONST_STRPTR fileName)
 {
-    if (!OpenLocale() || !OpenGraphics() || !OpenIntuition() || !OpenApplication())
+    if (!OpenLibraries())
     {
         return FALSE;
     }

@@ -329,40 +329,41 @@ void PostListRelease(WindowObject& window, const ListRelease& release)
     Post(window, std::move(event));
 }
 
-void PostGadgetUp(WindowObject& window, UWORD gadgetID)
-{
-    InputEvent event;
-    event.result = WMHI_GADGETUP | gadgetID;
-    Post(window, std::move(event));
-}
+namespace {
 
-void PostRawKey(WindowObject& window, UWORD code)
+void PostClass(WindowObject& window, ULONG result, UWORD code = 0)
 {
     InputEvent event;
-    event.result = WMHI_RAWKEY | (code & WMHI_GADGETMASK);
+    event.result = result;
     event.code = code;
     Post(window, std::move(event));
 }
 
+}  // namespace
+
+void PostGadgetUp(WindowObject& window, UWORD gadgetID)
+{
+    PostClass(window, WMHI_GADGETUP | gadgetID);
+}
+
+void PostRawKey(WindowObject& window, UWORD code)
+{
+    PostClass(window, WMHI_RAWKEY | (code & WMHI_GADGETMASK), code);
+}
+
 void PostCloseWindow(WindowObject& window)
 {
-    InputEvent event;
-    event.result = WMHI_CLOSEWINDOW;
-    Post(window, std::move(event));
+    PostClass(window, WMHI_CLOSEWINDOW);
 }
 
 void PostIconify(WindowObject& window)
 {
-    InputEvent event;
-    event.result = WMHI_ICONIFY;
-    Post(window, std::move(event));
+    PostClass(window, WMHI_ICONIFY);
 }
 
 void PostUniconify(WindowObject& window)
 {
-    InputEvent event;
-    event.result = WMHI_UNICONIFY;
-    Post(window, std::move(event));
+    PostClass(window, WMHI_UNICONIFY);
 }
 
 void PostMenuPick(WindowObject& window, const std::vector<UWORD>& codes)
