@@ -17,7 +17,7 @@ namespace zp::desktop {
 
 class MainWindowView;
 
-class DesktopHost final : public Host {
+class DesktopHost : public Host {
 public:
     DesktopHost();
     ~DesktopHost() override;

@@ -9,6 +9,8 @@ QScreen* DesktopScreen(std::string_view name)
 {
     if (name == defaultScreenName)
         return QGuiApplication::primaryScreen();
+    if (name.empty())
+        return nullptr;
     const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     for (QScreen* screen : QGuiApplication::screens())
         if (screen->name() == wanted)

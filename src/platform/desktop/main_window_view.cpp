@@ -189,6 +189,12 @@ void MainWindowView::moveEvent(QMoveEvent* event)
     FitFrame();
 }
 
+void MainWindowView::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FitFrame();
+}
+
 void MainWindowView::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);

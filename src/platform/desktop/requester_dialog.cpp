@@ -1,6 +1,7 @@
 #include "requester_dialog.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,6 +29,25 @@ QString BodyText(const std::string& text)
     }
 }
 
+bool EvenlySpaced(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W'));
+}
+
+// The desktop's fixed-width font, or any the font system finds when the
+// desktop names none that really is.
+QFont FixedFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (EvenlySpaced(font))
+        return font;
+    font.setFamily(QStringLiteral("monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
 }  // namespace
 
 RequesterDialog::RequesterDialog(const RequesterObject& requester, QWidget* parent) : QDialog(parent)
@@ -36,7 +56,7 @@ RequesterDialog::RequesterDialog(const RequesterObject& requester, QWidget* pare
     setModal(true);
     auto* column = new QVBoxLayout(this);
     body_ = new QLabel(BodyText(requester.BodyText()), this);
-    body_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    body_->setFont(FixedFont());
     body_->setTextFormat(Qt::PlainText);
     body_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(body_);

@@ -1,0 +1,17 @@
+// The desktop tests run on the toolkit's offscreen platform, in one
+// application object for the whole run, with the toolkit kept quiet.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "platform/desktop/qt_session.h"
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    zp::desktop::SilenceQt();
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
