@@ -153,6 +153,16 @@ case_oversized() {
     expect_output '1\n'
 }
 
+case_named_screen() {
+    name=$("$ZP_SNAPSHOT" --screens | head -n1)
+    [ -n "$name" ] || fail "the desktop names no screen"
+    start_picker "$fruit" PUBSCREEN "$name" TEXT
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 2
+    finish_picker
+    expect_output 'banana\n'
+}
+
 case_unknown_screen() {
     start_picker "$fruit" PUBSCREEN "NoSuchScreen"
     finish_picker

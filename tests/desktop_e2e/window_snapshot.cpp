@@ -2,6 +2,7 @@
 //   window_snapshot WINDOW-ID FILE.png   saves a picture of the window
 //   window_snapshot --rows WINDOW-ID     prints "top height" of the first
 //                                        band of highlighted rows in it
+//   window_snapshot --screens            prints the name of each screen
 // The second lets a test click on an entry without knowing the font: the
 // picker highlights its first entry when it opens.
 #include <QGuiApplication>
@@ -54,13 +55,19 @@ int PrintHighlightedRows(const QImage& image)
 int main(int argc, char** argv)
 {
     const bool rows = argc == 3 && std::strcmp(argv[1], "--rows") == 0;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: window_snapshot WINDOW-ID FILE.png | window_snapshot --rows WINDOW-ID\n");
+    const bool screens = argc == 2 && std::strcmp(argv[1], "--screens") == 0;
+    if (argc != 3 && !screens) {
+        std::fprintf(stderr, "usage: window_snapshot WINDOW-ID FILE.png | --rows WINDOW-ID | --screens\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_LOGGING_RULES", "*=false");
     QGuiApplication application(argc, argv);
+    if (screens) {
+        for (const QScreen* screen : QGuiApplication::screens())
+            std::printf("%s\n", screen->name().toLocal8Bit().constData());
+        return 0;
+    }
     if (rows)
         return PrintHighlightedRows(Picture(WindowId(argv[2])));
     const QImage picture = Picture(WindowId(argv[1]));
