@@ -1,0 +1,116 @@
+#include "catalog_search.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <system_error>
+
+#ifndef ZP_INSTALL_PREFIX
+#error "ZP_INSTALL_PREFIX must name the install prefix (set by catalogs/CMakeLists.txt)"
+#endif
+
+namespace zp {
+
+namespace {
+
+struct LanguageName {
+    std::string_view code;  // ISO 639-1
+    std::string_view name;  // the system's name, in UTF-8
+};
+
+constexpr LanguageName LanguageNames[] = {
+    {"de", "deutsch"}, {"en", "english"}, {"es", "español"},
+    {"fr", "français"}, {"it", "italiano"}, {"sv", "svenska"},
+};
+
+constexpr std::string_view CatalogFolder = "share/zarnopicker/catalogs";
+
+void AddOnce(std::vector<std::string>& languages, std::optional<std::string> language)
+{
+    if (language && std::find(languages.begin(), languages.end(), *language) == languages.end())
+        languages.push_back(std::move(*language));
+}
+
+void AddOnce(std::vector<std::filesystem::path>& roots, const std::filesystem::path& root)
+{
+    const std::filesystem::path normal = root.lexically_normal();
+    if (std::find(roots.begin(), roots.end(), normal) == roots.end())
+        roots.push_back(normal);
+}
+
+// A plain file name: never a path that leads out of a language's folder.
+bool IsPlainName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> ProcessEnvironment(std::string_view name)
+{
+    const char* value = std::getenv(std::string(name).c_str());
+    if (value == nullptr)
+        return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<std::string> SystemLanguageName(std::string_view locale)
+{
+    // language[_territory][.codeset][@modifier]
+    const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+    std::string code;
+    for (char c : language)
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const LanguageName& known : LanguageNames)
+        if (known.code == code)
+            return std::string(known.name);
+    return std::nullopt;
+}
+
+std::vector<std::string> PreferredLanguages(const EnvironmentGetter& environment)
+{
+    std::vector<std::string> languages;
+    if (auto list = environment("LANGUAGE")) {
+        std::string_view rest = *list;
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            AddOnce(languages, SystemLanguageName(rest.substr(0, colon)));
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    }
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (auto value = environment(variable))
+            AddOnce(languages, SystemLanguageName(*value));
+    return languages;
+}
+
+std::vector<std::filesystem::path> CatalogRoots()
+{
+    std::vector<std::filesystem::path> roots;
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        AddOnce(roots, executable.parent_path() / "catalogs");
+        AddOnce(roots, executable.parent_path().parent_path() / CatalogFolder);
+    }
+    AddOnce(roots, std::filesystem::path(ZP_INSTALL_PREFIX) / CatalogFolder);
+    return roots;
+}
+
+std::optional<CatalogTexts> FindAndLoadCatalog(std::string_view name, std::string_view builtInLanguage,
+                                               const EnvironmentGetter& environment,
+                                               const std::vector<std::filesystem::path>& roots)
+{
+    if (!IsPlainName(name))
+        return std::nullopt;
+    for (const std::string& language : PreferredLanguages(environment)) {
+        if (language == builtInLanguage)
+            return std::nullopt;
+        for (const std::filesystem::path& root : roots)
+            if (auto catalog = ReadCatalogFile(root / language / name))
+                return catalog;
+    }
+    return std::nullopt;
+}
+
+}  // namespace zp
