@@ -61,8 +61,9 @@ Bytes StringsChunk(const Translation& translation, const Description& descriptio
         auto found = translation.texts.find(entry.id);
         if (found == translation.texts.end())
             continue;
-        CheckLength(entry, found->second);
+        // Encoding first: it refuses malformed UTF-8, which has no length.
         const std::string text = Encoded(found->second, translation.codeset, entry.name);
+        CheckLength(entry, found->second);
         PutLong(body, static_cast<std::uint32_t>(entry.id));
         PutLong(body, static_cast<std::uint32_t>(text.size() + 1));
         PutText(body, text);
