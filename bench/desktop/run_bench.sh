@@ -26,3 +26,6 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
 for lines in 20 1000000; do
     "$bench" --picker "$picker" --bare "$bare" --lines "$lines" --runs "$runs"
 done
+
+views=$(find "$build" -name list_view_bench -type f -perm -u+x | head -n1)
+[ -n "$views" ] && "$views" 1000000 "$runs"

@@ -191,6 +191,8 @@ case_missing_file_first() {
 
 case_million_end_return() {
     seq -f 'entry number %07g of the long list' 1 1000000 >"$SESSION_DIR/million.txt"
+    PICKER_LIMIT=280
+    WINDOW_LIMIT=270
     start_picker "$SESSION_DIR/million.txt"
     wait_window Zarnopicker >/dev/null
     xdotool key End Return

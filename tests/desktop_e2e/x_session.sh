@@ -50,10 +50,15 @@ start_session() {
     done
 }
 
+# Seconds a picker may run, and may take to show its window; a case with a
+# large file raises them (a build with sanitizers is many times slower).
+PICKER_LIMIT=60
+WINDOW_LIMIT=20
+
 # Starts the picker in the background with the given arguments; its
 # output streams and exit status are kept for finish_picker.
 start_picker() {
-    ( timeout 60 "$ZP_PICKER" "$@" >"$SESSION_DIR/stdout" 2>"$SESSION_DIR/stderr"
+    ( timeout "$PICKER_LIMIT" "$ZP_PICKER" "$@" >"$SESSION_DIR/stdout" 2>"$SESSION_DIR/stderr"
       echo $? >"$SESSION_DIR/status" ) &
     PICKER_PID=$!
 }
@@ -61,7 +66,7 @@ start_picker() {
 # Waits for a visible window with exactly that title and prints its id.
 wait_window() {
     local id
-    id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+    id=$(timeout "$WINDOW_LIMIT" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
     [ -n "$id" ] || fail "no window titled \"$1\" appeared"
     # Give the toolkit a moment to paint before anyone looks or clicks.
     sleep 0.3
