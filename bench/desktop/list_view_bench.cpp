@@ -29,9 +29,9 @@ const char* NameOf(const struct Node* node)
 struct Entries {
     explicit Entries(long count) : texts(static_cast<std::size_t>(count)), nodes(texts.size())
     {
-        char line[40];
+        char line[48];
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            std::snprintf(line, sizeof line, "entry %07zu of the long list", (i + 1) % 10000000);
+            std::snprintf(line, sizeof line, "entry %07zu of the long list", i + 1);
             texts[i] = line;
         }
         auto* head = reinterpret_cast<struct Node*>(&list.lh_Head);
