@@ -3,7 +3,7 @@
 # Safe to run again: when everything is present it does nothing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev)
+packages=(cmake ninja-build g++ libgtest-dev clang libclang-rt-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do
