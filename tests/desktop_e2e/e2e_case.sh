@@ -77,6 +77,16 @@ case_cancel_mnemonic() {
 }
 
 # The close button sits in the frame's top right corner.
+# The German catalog installed beside the picker names the button
+# "_Abbrechen", so Alt+A presses it.
+case_translated_mnemonic() {
+    LANGUAGE=de start_picker "$fruit"
+    wait_window Zarnopicker >/dev/null
+    xdotool key alt+a
+    finish_picker
+    expect_output ''
+}
+
 case_close_button() {
     start_picker "$fruit"
     w=$(wait_window Zarnopicker)

@@ -5,6 +5,7 @@
 
 #include "desktop_screens.h"
 #include "main_window_view.h"
+#include "platform/system/catalog_search.h"
 #include "platform/system/events.h"
 #include "platform/system/screens.h"
 #include "platform/system/task_signals.h"
@@ -58,9 +59,15 @@ bool DesktopHost::Fails(Acquisition what, std::string_view)
     return false;
 }
 
-std::optional<std::map<long, std::string>> DesktopHost::LoadCatalog(std::string_view, std::string_view)
+// The catalog of the user's language, from where the program's catalogs
+// are installed; none when the user's language is the built-in one.
+std::optional<std::map<long, std::string>> DesktopHost::LoadCatalog(std::string_view name,
+                                                                    std::string_view builtInLanguage)
 {
-    return std::nullopt;
+    std::optional<CatalogTexts> found = FindAndLoadCatalog(name, builtInLanguage);
+    if (!found)
+        return std::nullopt;
+    return std::move(found->texts);
 }
 
 bool DesktopHost::ConnectDesktop()
