@@ -86,6 +86,11 @@ bool DesktopHost::ConnectDesktop()
         return false;
     for (const std::string& name : PublicScreenNames())
         AddPublicScreen(name);
+    // "Workbench" came first and so is frontmost, unless the active window
+    // is on another screen.
+    if (QScreen* front = FrontDesktopScreen(); front != nullptr && front != QGuiApplication::primaryScreen())
+        if (ScreenRecord* record = FindScreen(front->name().toStdString()))
+            SetFrontScreen(*record);
     connected_ = true;
     return true;
 }
