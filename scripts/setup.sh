@@ -3,7 +3,14 @@
 # Safe to run again: when everything is present it does nothing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev clang libclang-rt-14-dev)
+packages=(
+    cmake ninja-build g++ pkg-config libgtest-dev # the build and the unit tests
+    clang libclang-rt-14-dev                      # fuzzing the catalog reader
+    qt6-base-dev libxcb1-dev fonts-dejavu-core    # the desktop host
+    xvfb openbox xdotool x11-utils                # end-to-end tests on a virtual desktop
+    dbus                                          # a private session bus for the dock tests
+    libncurses-dev tmux                           # the terminal screen and its tests
+)
 
 missing=()
 for package in "${packages[@]}"; do
