@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds Zarnopicker-sim and lets a scripted user pick a line of the
-# sample file, showing the command line and what the command prints.
+# The main job: builds Zarnopicker and lets you pick a line of the sample
+# file, then shows what the command printed. The window opens on your
+# desktop; without a reachable desktop display it is drawn in this
+# terminal instead.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -8,28 +10,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$root/build" --parallel "$jobs" --target Zarnopicker-sim >/dev/null
+cmake --build "$root/build" --parallel "$jobs" --target Zarnopicker >/dev/null
 
-sim="$root/build/src/platform/sim/Zarnopicker-sim"
-cd "$root"
-
-show_run() {
-    local scenario=$1
-    shift
-    echo "\$ ZARNOPICKER_SCENARIO=$scenario Zarnopicker $*"
-    local status=0
-    ZARNOPICKER_SCENARIO="$scenario" "$sim" "$@" || status=$?
-    echo "(return code $status)"
-    echo
-}
-
-echo "The file:"
-cat -n examples/fruit.txt
-echo
-echo "The scripted user clicks the second line ($(grep -v '^#' examples/pick-second.scn | grep wake)):"
-echo
-show_run examples/pick-second.scn examples/fruit.txt
-show_run examples/pick-second.scn examples/fruit.txt TEXT
-echo "Pressing Cancel prints nothing:"
-echo
-show_run examples/cancel.scn examples/fruit.txt TEXT
+picker="$root/build/src/platform/desktop/Zarnopicker"
+echo "\$ choice=\$(Zarnopicker examples/fruit.txt TEXT)"
+choice=$("$picker" "$root/examples/fruit.txt" TEXT)
+if [[ -n "$choice" ]]; then
+    echo "You picked: $choice"
+else
+    echo "You picked nothing."
+fi

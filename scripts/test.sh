@@ -23,6 +23,9 @@ run_configuration() {
 run_configuration build
 run_configuration build-asan -DZP_SANITIZE=ON
 
+echo "== fuzzing the catalog reader"
+bash "$root/tests/fuzz/run.sh" 20 || status=1
+
 if [[ $status -ne 0 ]]; then
     echo "test.sh: FAILED" >&2
 else
