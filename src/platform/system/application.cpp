@@ -98,9 +98,12 @@ ULONG ApplicationIFace::RegisterApplicationA(CONST_STRPTR name, const struct Tag
     using namespace zp;
     CheckInterface(this, "RegisterApplication");
     ULONG id = 0;
-    if (name != nullptr && !CurrentHost().Fails(Acquisition::Registration, name)) {
+    const ULONG offered = name != nullptr && !CurrentHost().Fails(Acquisition::Registration, name)
+                              ? CurrentHost().ApplicationID()
+                              : 0;
+    if (offered != 0 && CurrentHost().PublishApplication(offered)) {
         Registration& registration = S().registrations.emplace_back();
-        registration.id = CurrentHost().ApplicationID();
+        registration.id = offered;
         registration.name = name;
         ledger::Enter(ledger::Kind::App, &registration, "registration " + journal::Quote(name),
                       ledger::Duty::Release);
@@ -131,8 +134,10 @@ BOOL ApplicationIFace::UnregisterApplicationA(ULONG appID, const struct TagItem*
     } else {
         ledger::Release(ledger::Kind::App, registration, "UnregisterApplication");
         registration->live = false;
+        // Messages still queued go back to their senders before the host
+        // withdraws, so that it can still answer them.
         ReleasePort(*registration);
-        done = TRUE;
+        done = CurrentHost().WithdrawApplication(appID) ? TRUE : FALSE;
     }
     journal::Call("UnregisterApplication", shown + ", " + journal::Tags(tags), done ? "TRUE" : "FALSE");
     return done;
