@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "desktop_screens.h"
+#include "dock_bus.h"
 #include "main_window_view.h"
 #include "platform/system/catalog_search.h"
 #include "platform/system/events.h"
@@ -98,6 +99,7 @@ bool DesktopHost::ConnectDesktop()
 void DesktopHost::Disconnect()
 {
     views_.clear();
+    dock_.reset();
     application_.reset();
     if (connectedHost == this)
         connectedHost = nullptr;
@@ -200,6 +202,29 @@ void DesktopHost::WaitForSignals(std::uint32_t mask)
         loop.exec();
     waiting_ = nullptr;
     waitMask_ = 0;
+}
+
+std::uint32_t DesktopHost::ApplicationID()
+{
+    return static_cast<std::uint32_t>(::getpid());
+}
+
+bool DesktopHost::PublishApplication(std::uint32_t id)
+{
+    auto dock = std::make_unique<DockBus>([this] { AfterPost(); });
+    if (!dock->Publish(id))
+        return false;
+    dock_ = std::move(dock);
+    return true;
+}
+
+bool DesktopHost::WithdrawApplication(std::uint32_t)
+{
+    if (!dock_)
+        return false;
+    const bool withdrawn = dock_->Withdraw();
+    dock_.reset();
+    return withdrawn;
 }
 
 void DesktopHost::AfterPost()

@@ -15,6 +15,7 @@
 
 namespace zp::desktop {
 
+class DockBus;
 class MainWindowView;
 
 class DesktopHost : public Host {
@@ -37,6 +38,10 @@ public:
     void ScreenToFront(ScreenRecord& screen) override;
     unsigned RunRequester(RequesterObject& requester, WindowObject* parent) override;
     void WaitForSignals(std::uint32_t mask) override;
+    // The process id: unique among the programs on one session bus.
+    std::uint32_t ApplicationID() override;
+    bool PublishApplication(std::uint32_t id) override;
+    bool WithdrawApplication(std::uint32_t id) override;
 
     // Starts the toolkit if it is not running and makes the desktop's
     // screens public; false when no display can be reached. A toolkit
@@ -54,6 +59,7 @@ private:
     bool connectTried_ = false;
     bool connected_ = false;
     std::map<const WindowObject*, std::unique_ptr<MainWindowView>> views_;
+    std::unique_ptr<DockBus> dock_;
     QEventLoop* waiting_ = nullptr;
     std::uint32_t waitMask_ = 0;
 };
