@@ -1,0 +1,265 @@
+#!/usr/bin/env bash
+# One end-to-end case of the dock over the session bus:
+#   dock_case.sh CASE
+# Each case starts its own desktop (the desktop cases' harness) and, where
+# it needs one, a private session bus; other programs reach the picker
+# with the command lines the README gives, and the case checks what the
+# picker printed, byte for byte, its exit status 0 and an empty standard
+# error.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../desktop_e2e/x_session.sh
+. "$here/../desktop_e2e/x_session.sh"
+
+[ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
+[ -x "${ZP_SNAPSHOT:-}" ] || fail "ZP_SNAPSHOT does not name window_snapshot"
+
+BUS_PID=
+
+# A session bus of the case's own, so that no case reaches the user's.
+start_bus() {
+    command -v dbus-daemon >/dev/null || fail "dbus-daemon is not installed"
+    local info
+    info=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>"$SESSION_DIR/bus.log") ||
+        fail "the session bus did not start"
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")
+    BUS_PID=$(sed -n 2p <<<"$info")
+    [ -n "$DBUS_SESSION_BUS_ADDRESS" ] && [ -n "$BUS_PID" ] || fail "the session bus gave no address"
+}
+
+stop_bus() {
+    [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null
+    BUS_PID=
+}
+trap 'stop_bus; stop_session' EXIT
+
+# ---- The README's command lines, word for word.
+
+picker_names() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.ListNames | grep -o 'org\.zarnopicker\.Zarnopicker\.i[0-9]*'
+}
+
+quit_line() {
+    NAME=$1
+    gdbus call --session --dest "$NAME" --object-path /org/zarnopicker/Zarnopicker --method org.freedesktop.Application.ActivateAction quit '@av []' '@a{sv} {}'
+}
+
+to_front_line() {
+    NAME=$1
+    gdbus call --session --dest "$NAME" --object-path /org/zarnopicker/Zarnopicker --method org.freedesktop.Application.Activate '@a{sv} {}'
+}
+
+message_line() {
+    NAME=$1 TYPE=$2
+    dbus-send --session --print-reply --dest="$NAME" /org/zarnopicker/Zarnopicker org.zarnopicker.Dock.Message uint32:"$TYPE"
+}
+
+# ----
+
+fruit="$SESSION_DIR/fruit.txt"
+printf 'apple\nbanana\ncherry\ndate\n' >"$fruit"
+
+# Waits until the bus lists one more picker than the names given, and
+# prints the new one.
+wait_new_name() {
+    local tries=0 name
+    while :; do
+        name=$(picker_names | grep -vxF -e "${1:-none}" | head -n1)
+        [ -n "$name" ] && break
+        tries=$((tries + 1))
+        [ $tries -gt 200 ] && fail "no picker appeared on the bus"
+        sleep 0.1
+    done
+    echo "$name"
+}
+
+# A call whose answer is "()": delivered, and replied with nothing.
+expect_empty_reply() {
+    local answer
+    answer=$("$@" 2>&1) || fail "$* failed: $answer"
+    [ "$answer" = "()" ] || fail "$* answered \"$answer\", not ()"
+}
+
+# A call that must be refused with the error named.
+expect_error() {
+    local error=$1 answer
+    shift
+    answer=$("$@" 2>&1) && fail "$* was accepted: $answer"
+    grep -qF "$error" <<<"$answer" || fail "$* failed otherwise than with $error: $answer"
+}
+
+still_running() {
+    kill -0 "$PICKER_PID" 2>/dev/null || fail "the picker ended: $(cat "$SESSION_DIR/stdout")"
+}
+
+case_quit_line() {
+    start_picker "$fruit"
+    wait_window Zarnopicker >/dev/null
+    name=$(wait_new_name)
+    expect_empty_reply quit_line "$name"
+    finish_picker
+    expect_output ''
+    picker_names | grep -qxF "$name" && fail "$name is still on the bus"
+    return 0
+}
+
+case_to_front_iconified() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    name=$(wait_new_name)
+    xdotool key ctrl+i
+    wait_gone Zarnopicker
+    expect_empty_reply to_front_line "$name"
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 2
+    finish_picker
+    expect_output '2\n'
+}
+
+# Two pickers have names of their own; bringing the first to the front
+# activates its window over the second's, and each ends by its own quit.
+case_two_pickers() {
+    start_picker "$fruit" TITLE First
+    first_job=$PICKER_PID
+    first=$(wait_window First)
+    first_name=$(wait_new_name)
+    ( timeout "$PICKER_LIMIT" "$ZP_PICKER" "$fruit" TITLE Second >"$SESSION_DIR/second.out" 2>&1 ) &
+    second_job=$!
+    second=$(wait_window Second)
+    second_name=$(wait_new_name "$first_name")
+    [ "$(xdotool getactivewindow)" = "$second" ] || fail "the second picker's window is not active"
+    expect_empty_reply to_front_line "$first_name"
+    sleep 0.5
+    [ "$(xdotool getactivewindow)" = "$first" ] || fail "to front did not activate the first picker's window"
+    message_line "$second_name" 101 >/dev/null || fail "force quit was not replied"
+    wait "$second_job" || fail "the second picker ended with status $?"
+    [ -s "$SESSION_DIR/second.out" ] && fail "the second picker wrote: $(cat "$SESSION_DIR/second.out")"
+    kill -0 "$first_job" 2>/dev/null || fail "the first picker ended with the second"
+    message_line "$first_name" 100 >/dev/null || fail "quit was not replied"
+    finish_picker
+    expect_output ''
+}
+
+# Messages sent while the About requester is open wait in the port: their
+# calls are not answered until it is closed, then both are carried out.
+case_queued_together() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    name=$(wait_new_name)
+    xdotool mousemove --window "$w" 25 10 click 1
+    sleep 0.3
+    xdotool key Down Return
+    about=$(wait_window "About Zarnopicker")
+    to_front_line "$name" >"$SESSION_DIR/front.answer" 2>&1 &
+    front_call=$!
+    sleep 0.3
+    quit_line "$name" >"$SESSION_DIR/quit.answer" 2>&1 &
+    quit_call=$!
+    sleep 1
+    kill -0 "$front_call" 2>/dev/null || fail "to front was answered while the requester was open"
+    kill -0 "$quit_call" 2>/dev/null || fail "quit was answered while the requester was open"
+    still_running
+    xdotool key --window "$about" Return
+    wait "$front_call" || fail "to front failed: $(cat "$SESSION_DIR/front.answer")"
+    wait "$quit_call" || fail "quit failed: $(cat "$SESSION_DIR/quit.answer")"
+    [ "$(cat "$SESSION_DIR/front.answer") $(cat "$SESSION_DIR/quit.answer")" = "() ()" ] ||
+        fail "the answers were $(cat "$SESSION_DIR/front.answer") and $(cat "$SESSION_DIR/quit.answer")"
+    finish_picker
+    expect_output ''
+}
+
+# Types without an action are replied and change nothing; calls that
+# deliver nothing are refused at once; the picker goes on as before.
+case_no_effect() {
+    start_picker "$fruit" TEXT
+    wait_window Zarnopicker >/dev/null
+    name=$(wait_new_name)
+    local type
+    for type in 0 1 99 102 103 105 4294967295; do
+        message_line "$name" "$type" >/dev/null || fail "type $type was not replied"
+        still_running
+    done
+    local path=/org/zarnopicker/Zarnopicker
+    expect_error InvalidArgs gdbus call --session --dest "$name" --object-path $path \
+        --method org.freedesktop.Application.ActivateAction frobnicate '[]' '{}'
+    expect_error NotSupported gdbus call --session --dest "$name" --object-path $path \
+        --method org.freedesktop.Application.Open "['file:///etc/hosts']" '{}'
+    expect_error InvalidArgs dbus-send --session --print-reply --dest="$name" $path \
+        org.zarnopicker.Dock.Message string:100
+    expect_error UnknownMethod dbus-send --session --print-reply --dest="$name" $path \
+        org.zarnopicker.Dock.Hide
+    still_running
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 3
+    finish_picker
+    expect_output 'cherry\n'
+}
+
+# A quit sent while the picker is still reading its file waits for the
+# event loop and ends the picker at its first wake-up.
+case_quit_before_loop() {
+    seq -f 'line %07g' 1 400000 >"$SESSION_DIR/long.txt"
+    WINDOW_LIMIT=120
+    start_picker "$SESSION_DIR/long.txt"
+    name=$(wait_new_name)
+    xdotool search --onlyvisible --name '^Zarnopicker$' >/dev/null 2>&1 &&
+        fail "the window was open before the quit was sent; the file is too short"
+    expect_empty_reply quit_line "$name"
+    finish_picker
+    expect_output ''
+}
+
+# A bus that goes away while the picker runs cannot take its name back.
+case_bus_gone() {
+    start_picker "$fruit"
+    wait_window Zarnopicker >/dev/null
+    name=$(wait_new_name)
+    stop_bus
+    sleep 0.5
+    still_running
+    xdotool key Escape
+    finish_picker
+    expect_output "Zarnopicker ERROR: Can't unregister your application id=${name##*.i}\n"
+}
+
+# Without an address the picker runs unregistered and works as ever,
+# even where the display has a bus of its own that the toolkit finds.
+case_no_bus() {
+    local display_bus
+    display_bus=$(env -u DBUS_SESSION_BUS_ADDRESS HOME="$SESSION_DIR" \
+        dbus-launch --sh-syntax --autolaunch="$(dbus-uuidgen --get)") || fail "no bus for the display"
+    BUS_PID=$(sed -n "s/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p" <<<"$display_bus")
+    local address
+    address=$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';$/\1/p" <<<"$display_bus")
+    [ -n "$BUS_PID" ] && [ -n "$address" ] || fail "the display's bus gave no address: $display_bus"
+    unset DBUS_SESSION_BUS_ADDRESS
+    HOME="$SESSION_DIR" start_picker "$fruit" TEXT
+    w=$(wait_window Zarnopicker)
+    local listing
+    listing=$(DBUS_SESSION_BUS_ADDRESS=$address gdbus call --session --dest org.freedesktop.DBus \
+        --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.ListNames) ||
+        fail "the display's bus does not answer"
+    grep -q Zarnopicker <<<"$listing" && fail "the picker registered on the display's bus: $listing"
+    click_entry "$w" 2
+    finish_picker
+    expect_output 'banana\n'
+}
+
+case_unreachable_bus() {
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$SESSION_DIR/no-bus-here" start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 4
+    finish_picker
+    expect_output '4\n'
+}
+
+name=${1:-}
+declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
+start_session
+case "$name" in
+no_bus | unreachable_bus) ;;
+*) start_bus ;;
+esac
+"case_$name"
+echo "PASS: $name"
