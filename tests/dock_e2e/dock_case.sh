@@ -89,6 +89,16 @@ expect_error() {
     grep -qF "$error" <<<"$answer" || fail "$* failed otherwise than with $error: $answer"
 }
 
+# Waits until the window given is the active one.
+wait_active() {
+    local tries=0
+    until [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt 100 ] && return 1
+        sleep 0.1
+    done
+}
+
 still_running() {
     kill -0 "$PICKER_PID" 2>/dev/null || fail "the picker ended: $(cat "$SESSION_DIR/stdout")"
 }
@@ -128,10 +138,9 @@ case_two_pickers() {
     second_job=$!
     second=$(wait_window Second)
     second_name=$(wait_new_name "$first_name")
-    [ "$(xdotool getactivewindow)" = "$second" ] || fail "the second picker's window is not active"
+    wait_active "$second" || fail "the second picker's window is not active"
     expect_empty_reply to_front_line "$first_name"
-    sleep 0.5
-    [ "$(xdotool getactivewindow)" = "$first" ] || fail "to front did not activate the first picker's window"
+    wait_active "$first" || fail "to front did not activate the first picker's window"
     message_line "$second_name" 101 >/dev/null || fail "force quit was not replied"
     wait "$second_job" || fail "the second picker ended with status $?"
     [ -s "$SESSION_DIR/second.out" ] && fail "the second picker wrote: $(cat "$SESSION_DIR/second.out")"
@@ -197,15 +206,16 @@ case_no_effect() {
 }
 
 # A quit sent while the picker is still reading its file waits for the
-# event loop and ends the picker at its first wake-up.
+# event loop and ends the picker at its first wake-up. (dbus-send sends at
+# once; gdbus would first wait for the object's description, which only
+# the running event loop gives.)
 case_quit_before_loop() {
-    seq -f 'line %07g' 1 400000 >"$SESSION_DIR/long.txt"
-    WINDOW_LIMIT=120
+    seq -f 'line %07g' 1 100000 >"$SESSION_DIR/long.txt"
     start_picker "$SESSION_DIR/long.txt"
     name=$(wait_new_name)
     xdotool search --onlyvisible --name '^Zarnopicker$' >/dev/null 2>&1 &&
         fail "the window was open before the quit was sent; the file is too short"
-    expect_empty_reply quit_line "$name"
+    message_line "$name" 100 >/dev/null || fail "quit was not replied"
     finish_picker
     expect_output ''
 }
