@@ -12,6 +12,7 @@
 #include "platform/system/task_signals.h"
 #include "qt_session.h"
 #include "requester_dialog.h"
+#include "terminal_host.h"
 
 namespace zp::desktop {
 
@@ -78,20 +79,34 @@ bool DesktopHost::ConnectDesktop()
     connectTried_ = true;
     if (QCoreApplication::instance() == nullptr) {
         application_ = StartApplication();
+        // Without a display the terminal alone is the screen, and the
+        // toolkit's event loop runs without its graphical part.
+        if (!application_) {
+            terminal_ = TerminalHost::Open(true, [this] { AfterPost(); });
+            if (terminal_)
+                application_ = StartTerminalApplication();
+        }
         if (application_) {
             connectedHost = this;
             std::atexit(DisconnectAtExit);
         }
     }
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    desktop_ = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (desktop_)
+        terminal_ = TerminalHost::Open(false, [this] { AfterPost(); });
+    if (!desktop_ && !terminal_)
         return false;
-    for (const std::string& name : PublicScreenNames())
-        AddPublicScreen(name);
-    // "Workbench" came first and so is frontmost, unless the active window
-    // is on another screen.
-    if (QScreen* front = FrontDesktopScreen(); front != nullptr && front != QGuiApplication::primaryScreen())
-        if (ScreenRecord* record = FindScreen(front->name().toStdString()))
-            SetFrontScreen(*record);
+    if (desktop_) {
+        for (const std::string& name : PublicScreenNames())
+            AddPublicScreen(name);
+        // "Workbench" came first and so is frontmost, unless the active
+        // window is on another screen.
+        if (QScreen* front = FrontDesktopScreen(); front != nullptr && front != QGuiApplication::primaryScreen())
+            if (ScreenRecord* record = FindScreen(front->name().toStdString()))
+                SetFrontScreen(*record);
+    }
+    if (terminal_)
+        terminal_->AddScreens();
     connected_ = true;
     return true;
 }
@@ -99,6 +114,7 @@ bool DesktopHost::ConnectDesktop()
 void DesktopHost::Disconnect()
 {
     views_.clear();
+    terminal_.reset();
     dock_.reset();
     application_.reset();
     if (connectedHost == this)
@@ -115,6 +131,8 @@ bool DesktopHost::ShowWindow(WindowObject& window)
 {
     if (!ConnectDesktop())
         return false;
+    if (terminal_ && terminal_->IsScreen(window.ScreenName()))
+        return terminal_->ShowWindow(window);
     QScreen* screen = DesktopScreen(window.ScreenName());
     if (screen == nullptr)
         return false;
@@ -130,6 +148,8 @@ bool DesktopHost::ShowWindow(WindowObject& window)
 // before the program can release the list it shows.
 void DesktopHost::HideWindow(WindowObject& window)
 {
+    if (terminal_ && terminal_->Shows(&window))
+        return terminal_->HideWindow(window);
     MainWindowView* view = ViewOf(window);
     if (view != nullptr && !view->Iconified())
         views_.erase(&window);
@@ -137,6 +157,8 @@ void DesktopHost::HideWindow(WindowObject& window)
 
 bool DesktopHost::ShowIcon(WindowObject& window)
 {
+    if (terminal_ && terminal_->Shows(&window))
+        return terminal_->ShowIcon(window);
     MainWindowView* view = ViewOf(window);
     if (view == nullptr)
         return false;
@@ -148,6 +170,8 @@ bool DesktopHost::ShowIcon(WindowObject& window)
 // again) or because the window object is disposed of while iconified.
 void DesktopHost::HideIcon(WindowObject& window)
 {
+    if (terminal_ && terminal_->Shows(&window))
+        return terminal_->HideIcon(window);
     MainWindowView* view = ViewOf(window);
     if (view == nullptr)
         return;
@@ -171,6 +195,8 @@ void DesktopHost::ActivateWindow(WindowObject& window)
 
 void DesktopHost::ScreenToFront(ScreenRecord& screen)
 {
+    if (terminal_ && terminal_->IsScreen(screen.name))
+        return;
     QScreen* desktopScreen = DesktopScreen(screen.name);
     for (auto& [window, view] : views_)
         if (view->isVisible() && view->screen() == desktopScreen)
@@ -181,6 +207,8 @@ unsigned DesktopHost::RunRequester(RequesterObject& requester, WindowObject* par
 {
     if (!ConnectDesktop())
         return 0;
+    if (terminal_ && (!desktop_ || terminal_->Shows(parent)))
+        return terminal_->RunRequester(requester);
     MainWindowView* owner = parent != nullptr ? ViewOf(*parent) : nullptr;
     QWidget* over = owner != nullptr && owner->isVisible() && !owner->Iconified() ? owner : nullptr;
     RequesterDialog dialog(requester, over);

@@ -1,8 +1,10 @@
 // The live host: the system model's windows as real windows on the
 // user's desktop, its waits as the toolkit's event loop. The toolkit is
 // started when the first toolkit object is made, so everything before it
-// (the command line, the file) runs without a display; with no display
-// there are no public screens, and a window cannot open.
+// (the command line, the file) runs without a display. The controlling
+// terminal is a public screen too (see terminal_host.h); with neither a
+// display nor a terminal there are no public screens, and a window
+// cannot open.
 #pragma once
 
 #include <QApplication>
@@ -17,6 +19,7 @@ namespace zp::desktop {
 
 class DockBus;
 class MainWindowView;
+class TerminalHost;
 
 class DesktopHost : public Host {
 public:
@@ -44,8 +47,9 @@ public:
     bool WithdrawApplication(std::uint32_t id) override;
 
     // Starts the toolkit if it is not running and makes the desktop's
-    // screens public; false when no display can be reached. A toolkit
-    // application made by someone else (a test) is used as it is.
+    // screens and the terminal's public; false when there is neither a
+    // display nor a terminal. A toolkit application made by someone else
+    // (a test) is used as it is.
     bool ConnectDesktop();
     // Closes every window and ends the toolkit if this host started it.
     void Disconnect();
@@ -55,10 +59,12 @@ public:
 private:
     void AfterPost();
 
-    std::unique_ptr<QApplication> application_;
+    std::unique_ptr<QCoreApplication> application_;
     bool connectTried_ = false;
     bool connected_ = false;
+    bool desktop_ = false;
     std::map<const WindowObject*, std::unique_ptr<MainWindowView>> views_;
+    std::unique_ptr<TerminalHost> terminal_;
     std::unique_ptr<DockBus> dock_;
     QEventLoop* waiting_ = nullptr;
     std::uint32_t waitMask_ = 0;

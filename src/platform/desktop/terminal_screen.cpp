@@ -1,0 +1,251 @@
+#include "terminal_screen.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cstring>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "terminal_held_output.h"
+#include "terminal_signals.h"
+
+#define NCURSES_NOMACROS
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+
+namespace zp::desktop {
+
+namespace {
+
+// Long enough to gather the rest of a key's sequence, short enough that
+// Esc on its own counts at once.
+constexpr int escapeDelayMs = 25;
+
+TerminalCharset LocaleCharset()
+{
+    std::setlocale(LC_CTYPE, "");
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? TerminalCharset::Utf8 : TerminalCharset::Ascii;
+}
+
+std::string Capability(const char* name)
+{
+    const char* text = tigetstr(name);
+    if (text == nullptr || text == reinterpret_cast<const char*>(-1))
+        return {};
+    return text;
+}
+
+// What takes the screen down when there is no time for curses to do it:
+// mouse reports off, the keypad back in its normal mode, the cursor
+// shown, the screen the terminal had before.
+std::string ResetText()
+{
+    std::string reset;
+    if (!Capability("kmous").empty())
+        reset += "\033[?1006l\033[?1002l\033[?1000l";
+    reset += Capability("rmkx");
+    reset += Capability("cnorm");
+    reset += Capability("sgr0");
+    reset += Capability("rmcup");
+    return reset;
+}
+
+std::FILE* Stream(int fd, const char* mode)
+{
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return nullptr;
+    std::FILE* stream = ::fdopen(copy, mode);
+    if (stream == nullptr)
+        ::close(copy);
+    return stream;
+}
+
+bool HungUp(int fd)
+{
+    pollfd watched{fd, POLLIN, 0};
+    return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalScreen> TerminalScreen::Open()
+{
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    termios modes{};
+    if (::tcgetattr(fd, &modes) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::unique_ptr<TerminalScreen> opened(new TerminalScreen(fd));
+    opened->found_ = modes;
+    return opened;
+}
+
+TerminalScreen::TerminalScreen(int fd) : fd_(fd) {}
+
+TerminalScreen::~TerminalScreen()
+{
+    layers_.clear();
+    if (Started())
+        Stop();
+    ::close(fd_);
+}
+
+bool TerminalScreen::Push(TerminalLayer& layer)
+{
+    if (!Started() && !Start())
+        return false;
+    layers_.push_back(&layer);
+    Redraw();
+    return true;
+}
+
+void TerminalScreen::Remove(TerminalLayer& layer)
+{
+    const auto found = std::find(layers_.begin(), layers_.end(), &layer);
+    if (found == layers_.end())
+        return;
+    layers_.erase(found);
+    if (layers_.empty())
+        Stop();
+    else
+        Redraw();
+}
+
+bool TerminalScreen::Start()
+{
+    charset_ = LocaleCharset();
+    // Installed before curses starts, so that curses installs none of its own.
+    signals_ = std::make_unique<TerminalSignals>(fd_, found_);
+    in_ = Stream(fd_, "r");
+    out_ = Stream(fd_, "w");
+    if (in_ != nullptr && out_ != nullptr)
+        screen_ = newterm(nullptr, out_, in_);
+    if (screen_ == nullptr) {
+        if (in_ != nullptr)
+            std::fclose(in_);
+        if (out_ != nullptr)
+            std::fclose(out_);
+        in_ = out_ = nullptr;
+        signals_.reset();
+        ::tcsetattr(fd_, TCSADRAIN, &found_);
+        return false;
+    }
+    set_term(screen_);
+    set_escdelay(escapeDelayMs);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    curs_set(0);
+    EnableTerminalMouse();
+    signals_->SetReset(ResetText());
+    held_ = std::make_unique<HeldOutput>();
+
+    input_ = std::make_unique<QSocketNotifier>(fileno(in_), QSocketNotifier::Read);
+    QObject::connect(input_.get(), &QSocketNotifier::activated, [this] { ReadInput(); });
+    if (signals_->Installed()) {
+        signalInput_ = std::make_unique<QSocketNotifier>(signals_->Descriptor(), QSocketNotifier::Read);
+        QObject::connect(signalInput_.get(), &QSocketNotifier::activated, [this] { TakeSignals(); });
+    }
+    return true;
+}
+
+void TerminalScreen::Stop()
+{
+    input_.reset();
+    signalInput_.reset();
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    std::fclose(in_);
+    std::fclose(out_);
+    in_ = out_ = nullptr;
+    ::tcsetattr(fd_, TCSADRAIN, &found_);
+    signals_.reset();
+    held_.reset();
+}
+
+void TerminalScreen::Redraw()
+{
+    if (!Started())
+        return;
+    werase(stdscr);
+    for (TerminalLayer* layer : layers_)
+        layer->Draw();
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalScreen::ReadInput()
+{
+    bool any = false;
+    while (Started()) {
+        const std::optional<TerminalEvent> event = ReadTerminalEvent();
+        if (!event)
+            break;
+        any = true;
+        Dispatch(*event);
+    }
+    if (!any && HungUp(fd_))
+        HangUp();
+    Redraw();
+}
+
+void TerminalScreen::Dispatch(const TerminalEvent& event)
+{
+    if (layers_.empty())
+        return;
+    if (event.kind == TerminalEvent::Kind::Interrupt)
+        InterruptLayers();
+    else
+        layers_.back()->Handle(event);
+}
+
+void TerminalScreen::InterruptLayers()
+{
+    // A layer may take itself off the screen while it passes the request on.
+    const std::vector<TerminalLayer*> offered(layers_.rbegin(), layers_.rend());
+    for (TerminalLayer* layer : offered)
+        if (layer->Interrupt())
+            return;
+}
+
+void TerminalScreen::TakeSignals()
+{
+    for (TerminalSignal taken : signals_->Take()) {
+        if (taken == TerminalSignal::End)
+            InterruptLayers();
+        else
+            Resize();
+    }
+    Redraw();
+}
+
+void TerminalScreen::Resize()
+{
+    winsize size{};
+    if (::ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return;
+    resizeterm(size.ws_row, size.ws_col);
+    clearok(curscr, TRUE);
+}
+
+// A terminal that has gone away reads as always ready with nothing in
+// it; it is no longer watched, and the program is asked to end.
+void TerminalScreen::HangUp()
+{
+    if (input_)
+        input_->setEnabled(false);
+    InterruptLayers();
+}
+
+}  // namespace zp::desktop

@@ -1,0 +1,77 @@
+// The process's controlling terminal as a screen. It is opened as
+// /dev/tty, never through the standard streams, so standard output stays
+// the program's result channel. Curses takes the terminal over while
+// there is anything to show (a window, an icon, a requester) and gives it
+// back, modes and all, exactly as it was found, when the last of them
+// goes. Input is read when the event loop sees the terminal readable.
+#pragma once
+
+#include <QSocketNotifier>
+#include <memory>
+#include <termios.h>
+#include <vector>
+
+#include "terminal_input.h"
+#include "terminal_text.h"
+
+struct screen;
+
+namespace zp::desktop {
+
+class HeldOutput;
+class TerminalSignals;
+
+// Something shown on the terminal. Layers are drawn bottom to top, and
+// input goes to the top one.
+class TerminalLayer {
+public:
+    virtual ~TerminalLayer() = default;
+    virtual void Draw() = 0;
+    virtual void Handle(const TerminalEvent& event) = 0;
+    // Ctrl+C or a signal asks the program to end: true when this layer
+    // has passed it on, false to offer it to the layer below.
+    virtual bool Interrupt() = 0;
+};
+
+class TerminalScreen {
+public:
+    // Null when the process has no controlling terminal.
+    static std::unique_ptr<TerminalScreen> Open();
+    ~TerminalScreen();
+    TerminalScreen(const TerminalScreen&) = delete;
+    TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+    // The first layer takes the terminal over; false when it cannot be
+    // (a terminal type curses does not know).
+    bool Push(TerminalLayer& layer);
+    // The last layer gives the terminal back.
+    void Remove(TerminalLayer& layer);
+    void Redraw();
+    bool Started() const { return screen_ != nullptr; }
+    TerminalCharset Charset() const { return charset_; }
+
+private:
+    explicit TerminalScreen(int fd);
+    bool Start();
+    void Stop();
+    void ReadInput();
+    void TakeSignals();
+    void Dispatch(const TerminalEvent& event);
+    void InterruptLayers();
+    void Resize();
+    void HangUp();
+
+    int fd_ = -1;
+    termios found_{};
+    struct screen* screen_ = nullptr;
+    std::FILE* in_ = nullptr;
+    std::FILE* out_ = nullptr;
+    TerminalCharset charset_ = TerminalCharset::Ascii;
+    std::vector<TerminalLayer*> layers_;
+    std::unique_ptr<TerminalSignals> signals_;
+    std::unique_ptr<HeldOutput> held_;
+    std::unique_ptr<QSocketNotifier> input_;
+    std::unique_ptr<QSocketNotifier> signalInput_;
+};
+
+}  // namespace zp::desktop

@@ -1,0 +1,38 @@
+// The signals that matter while the terminal is a screen: an interrupt,
+// a termination or a hang-up asks the program to end the way its close
+// gadget does, and a resize asks for a redraw. The handlers only write a
+// byte to a pipe that the event loop watches. A second request to end
+// cannot wait for the program: it puts the terminal back as it was found
+// at once and lets the signal take its default course.
+#pragma once
+
+#include <string>
+#include <termios.h>
+#include <vector>
+
+namespace zp::desktop {
+
+enum class TerminalSignal { End, Resize };
+
+class TerminalSignals {
+public:
+    // An emergency gives `terminal` back the modes it was `found` with.
+    TerminalSignals(int terminal, const termios& found);
+    ~TerminalSignals();
+    TerminalSignals(const TerminalSignals&) = delete;
+    TerminalSignals& operator=(const TerminalSignals&) = delete;
+
+    // The text an emergency writes to take the screen down.
+    void SetReset(std::string reset);
+    bool Installed() const { return readEnd_ >= 0; }
+    // The descriptor that becomes readable when a signal has come.
+    int Descriptor() const { return readEnd_; }
+    // The signals that came since the last call, in order.
+    std::vector<TerminalSignal> Take();
+
+private:
+    int readEnd_ = -1;
+    std::string reset_;
+};
+
+}  // namespace zp::desktop

@@ -1,0 +1,47 @@
+// How an entry's bytes look in a terminal: one cell per column. The
+// bytes are decoded as UTF-8; a byte outside a valid sequence and a
+// character the terminal cannot show become a marked substitute, a
+// control character its visible symbol, so nothing reaches the terminal
+// raw. A wide character takes two columns; a combining character joins
+// the cell before it. The bytes the program prints are never touched.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zp::desktop {
+
+// What the terminal's character set can show: UTF-8, or plain ASCII
+// (a locale without UTF-8).
+enum class TerminalCharset { Utf8, Ascii };
+
+struct TextCell {
+    std::wstring text;        // the base character, then any combining ones
+    int width = 1;            // columns taken: 1 or 2
+    bool substitute = false;  // stands for something that cannot be shown
+};
+
+using TextCells = std::vector<TextCell>;
+
+TextCells DecodeCells(std::string_view bytes, TerminalCharset charset);
+int CellsWidth(const TextCells& cells);
+
+// A label whose '_' marks the letter after it; the mark is dropped from
+// the cells and remembered.
+struct MarkedLabel {
+    TextCells cells;
+    int marked = -1;        // index of the marked cell, -1 for none
+    char32_t key = 0;       // the marked character, 0 for none
+};
+
+MarkedLabel DecodeMarkedLabel(std::string_view label, TerminalCharset charset);
+
+// The first character of a UTF-8 text (0 for an empty or invalid one).
+char32_t FirstCharacter(std::string_view text);
+// The same letter in either case, for keys (ASCII and Latin letters).
+bool SameKey(char32_t a, char32_t b);
+// A character as UTF-8 bytes.
+std::string Utf8Bytes(char32_t character);
+
+}  // namespace zp::desktop
