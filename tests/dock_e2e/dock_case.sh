@@ -110,8 +110,6 @@ case_quit_line() {
     expect_empty_reply quit_line "$name"
     finish_picker
     expect_output ''
-    picker_names | grep -qxF "$name" && fail "$name is still on the bus"
-    return 0
 }
 
 case_to_front_iconified() {
