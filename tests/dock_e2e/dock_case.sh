@@ -14,72 +14,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
 [ -x "${ZP_SNAPSHOT:-}" ] || fail "ZP_SNAPSHOT does not name window_snapshot"
 
-BUS_PID=
-
-# A session bus of the case's own, so that no case reaches the user's.
-start_bus() {
-    command -v dbus-daemon >/dev/null || fail "dbus-daemon is not installed"
-    local info
-    info=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>"$SESSION_DIR/bus.log") ||
-        fail "the session bus did not start"
-    export DBUS_SESSION_BUS_ADDRESS
-    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")
-    BUS_PID=$(sed -n 2p <<<"$info")
-    [ -n "$DBUS_SESSION_BUS_ADDRESS" ] && [ -n "$BUS_PID" ] || fail "the session bus gave no address"
-}
-
-stop_bus() {
-    [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null
-    BUS_PID=
-}
-trap 'stop_bus; stop_session' EXIT
-
-# ---- The README's command lines, word for word.
-
-picker_names() {
-    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.ListNames | grep -o 'org\.zarnopicker\.Zarnopicker\.i[0-9]*'
-}
-
-quit_line() {
-    NAME=$1
-    gdbus call --session --dest "$NAME" --object-path /org/zarnopicker/Zarnopicker --method org.freedesktop.Application.ActivateAction quit '@av []' '@a{sv} {}'
-}
-
-to_front_line() {
-    NAME=$1
-    gdbus call --session --dest "$NAME" --object-path /org/zarnopicker/Zarnopicker --method org.freedesktop.Application.Activate '@a{sv} {}'
-}
-
-message_line() {
-    NAME=$1 TYPE=$2
-    dbus-send --session --print-reply --dest="$NAME" /org/zarnopicker/Zarnopicker org.zarnopicker.Dock.Message uint32:"$TYPE"
-}
-
-# ----
+# shellcheck source=dock_lines.sh
+. "$here/dock_lines.sh"
 
 fruit="$SESSION_DIR/fruit.txt"
 printf 'apple\nbanana\ncherry\ndate\n' >"$fruit"
-
-# Waits until the bus lists one more picker than the names given, and
-# prints the new one.
-wait_new_name() {
-    local tries=0 name
-    while :; do
-        name=$(picker_names | grep -vxF -e "${1:-none}" | head -n1)
-        [ -n "$name" ] && break
-        tries=$((tries + 1))
-        [ $tries -gt 200 ] && fail "no picker appeared on the bus"
-        sleep 0.1
-    done
-    echo "$name"
-}
-
-# A call whose answer is "()": delivered, and replied with nothing.
-expect_empty_reply() {
-    local answer
-    answer=$("$@" 2>&1) || fail "$* failed: $answer"
-    [ "$answer" = "()" ] || fail "$* answered \"$answer\", not ()"
-}
 
 # A call that must be refused with the error named.
 expect_error() {
@@ -203,17 +142,24 @@ case_no_effect() {
     expect_output 'cherry\n'
 }
 
-# A quit sent while the picker is still reading its file waits for the
-# event loop and ends the picker at its first wake-up. (dbus-send sends at
-# once; gdbus would first wait for the object's description, which only
-# the running event loop gives.)
+# A quit sent before the event loop runs waits for it and ends the picker
+# at its first wake-up. The display is held still, so the picker, which
+# has registered before it reads its file, stops where it connects to the
+# display, short of its window and event loop. (dbus-send sends at once;
+# gdbus would first wait for the object's description, which only the
+# running event loop gives.)
 case_quit_before_loop() {
-    seq -f 'line %07g' 1 100000 >"$SESSION_DIR/long.txt"
-    start_picker "$SESSION_DIR/long.txt"
+    kill -STOP "$XVFB_PID"
+    start_picker "$fruit"
     name=$(wait_new_name)
-    xdotool search --onlyvisible --name '^Zarnopicker$' >/dev/null 2>&1 &&
-        fail "the window was open before the quit was sent; the file is too short"
-    message_line "$name" 100 >/dev/null || fail "quit was not replied"
+    message_line "$name" 100 >"$SESSION_DIR/quit.answer" 2>&1 &
+    quit_call=$!
+    sleep 0.5
+    kill -0 "$quit_call" 2>/dev/null
+    local waiting=$?
+    kill -CONT "$XVFB_PID"
+    [ $waiting = 0 ] || fail "quit was answered before the event loop ran: $(cat "$SESSION_DIR/quit.answer")"
+    wait "$quit_call" || fail "quit failed: $(cat "$SESSION_DIR/quit.answer")"
     finish_picker
     expect_output ''
 }

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# One end-to-end case of the dock while the picker runs on the terminal
+# screen, with no display: the terminal cases' harness (a tmux pane) and
+# a private session bus, reached with the README's command lines.
+#   dock_terminal_case.sh CASE
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../terminal_e2e/tmux_session.sh
+. "$here/../terminal_e2e/tmux_session.sh"
+
+[ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
+
+# shellcheck source=dock_lines.sh
+. "$here/dock_lines.sh"
+
+fruit="$SESSION_DIR/fruit.txt"
+printf 'apple\nbanana\ncherry\ndate\n' >"$fruit"
+
+case_quit() {
+    start_picker "$fruit"
+    wait_screen apple
+    name=$(wait_new_name)
+    expect_empty_reply quit_line "$name"
+    finish_picker
+    expect_output ''
+}
+
+case_to_front_iconified() {
+    start_picker "$fruit" TEXT
+    wait_screen apple
+    name=$(wait_new_name)
+    keys M-i
+    wait_screen_gone apple
+    expect_empty_reply to_front_line "$name"
+    wait_screen apple
+    keys Down Enter
+    finish_picker
+    expect_output 'banana\n'
+}
+
+name=${1:-}
+declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
+start_bus
+"case_$name"
+echo "PASS: $name"
