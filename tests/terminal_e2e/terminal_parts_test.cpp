@@ -209,8 +209,9 @@ TEST_F(MenuStrip, AClosedMenuTakesNoKeys)
     TerminalMenu menu(&project, TerminalCharset::Ascii);
     EXPECT_FALSE(menu.IsOpen());
     EXPECT_EQ(menu.Handle(Key(TerminalKey::Return)).kind, TerminalMenu::Outcome::Kind::None);
-    const TerminalMenu none(nullptr, TerminalCharset::Ascii);
-    EXPECT_TRUE(none.Empty());
+    TerminalMenu none(nullptr, TerminalCharset::Ascii);
+    none.Open();
+    EXPECT_FALSE(none.IsOpen()) << "a window without menus has none to open";
     EXPECT_EQ(none.CommandFor(U'q'), std::nullopt);
 }
 

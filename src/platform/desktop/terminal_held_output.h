@@ -15,7 +15,6 @@ public:
     HeldOutput(const HeldOutput&) = delete;
     HeldOutput& operator=(const HeldOutput&) = delete;
 
-    bool Holding() const { return held_ >= 0; }
     // Writes what was held to the terminal and gives standard output back.
     void Release();
 

@@ -25,7 +25,6 @@ public:
         UWORD code = MENUNULL;  // the menu number picked
     };
 
-    bool Empty() const { return menus_.empty(); }
     bool IsOpen() const { return open_; }
     void Open();
     void Close() { open_ = false; }
