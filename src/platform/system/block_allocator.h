@@ -1,17 +1,72 @@
-// Where memory blocks come from. Everything above it sees only these two
-// calls, so the allocator can be replaced without touching the rest.
+// Where memory blocks and list browser nodes come from. Small blocks are
+// carved by size class from large regions, so that a block costs its size
+// rounded up to its class and one byte of bookkeeping; larger ones come
+// from the heap one by one. The allocator tells its own blocks from any
+// other address, and keeps one byte per block, its mark, for the ledger.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace zp {
 
 class BlockAllocator {
 public:
-    virtual ~BlockAllocator() = default;
-    // A block of at least size bytes, or null.
-    virtual void* Allocate(std::size_t size) = 0;
-    virtual void Release(void* block, std::size_t size) = 0;
+    BlockAllocator();
+    ~BlockAllocator();
+    BlockAllocator(const BlockAllocator&) = delete;
+    BlockAllocator& operator=(const BlockAllocator&) = delete;
+
+    // A block of at least size bytes with a mark of 0, or null.
+    void* Allocate(std::size_t size);
+    // Gives a block back. Its memory waits behind later releases before it
+    // is handed out again, so that a stale pointer still names the block
+    // it came from rather than a new one at the same address; until then
+    // the block keeps its mark.
+    void Release(void* block);
+
+    // The bytes a block handed out may hold; 0 for any other address.
+    std::size_t SizeOf(const void* block);
+    // The mark of a block handed out, or null for any other address.
+    std::uint8_t* Mark(const void* block);
+    // Every block handed out with a mark other than 0, in no fixed order.
+    void ForEachMarked(const std::function<void(const void* block, std::uint8_t mark)>& visit);
+
+    // Takes back every block, whatever its state.
+    void ReleaseAll();
+
+private:
+    struct Slab;
+    struct Region;
+    struct SizeClass;
+    struct LargeBlock {
+        std::size_t size;
+        std::uint8_t mark;
+    };
+
+    struct Slot {
+        Slab* slab = nullptr;
+        std::size_t index = 0;
+    };
+
+    Slab* SlabOf(std::uintptr_t address);
+    Slot Find(const void* block);
+    Slab* NewSlab(std::size_t sizeClass);
+    void* AllocateSmall(std::size_t sizeClass);
+    void Recycle(void* block);
+
+    std::vector<std::unique_ptr<Region>> regions_;
+    std::unordered_map<std::uintptr_t, Region*> regionsByBase_;
+    Region* lastRegion_ = nullptr;  // blocks are mostly looked at in the order they were made
+    std::vector<SizeClass> classes_;
+    std::unordered_map<const void*, LargeBlock> large_;
+    std::deque<void*> quarantine_;
+    std::size_t quarantinedBytes_ = 0;
 };
 
 BlockAllocator& SystemAllocator();

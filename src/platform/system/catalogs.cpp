@@ -67,10 +67,11 @@ struct Catalog* LocaleIFace::OpenCatalogA(struct Locale* locale, CONST_STRPTR na
             ledger::Enter(ledger::Kind::Catalog, catalog, "catalog " + journal::Quote(name), ledger::Duty::Release);
         }
     }
-    journal::Call("OpenCatalog",
-                  std::string(locale == nullptr ? "NULL" : "locale") + ", " + journal::Quote(name) + ", " +
-                      journal::Tags(tags),
-                  journal::Handle(catalog));
+    if (journal::Active())
+        journal::Call("OpenCatalog",
+                      std::string(locale == nullptr ? "NULL" : "locale") + ", " + journal::Quote(name) + ", " +
+                          journal::Tags(tags),
+                      journal::Handle(catalog));
     return catalog;
 }
 
@@ -78,7 +79,8 @@ void LocaleIFace::CloseCatalog(struct Catalog* catalog)
 {
     using namespace zp;
     CheckInterface(this, "CloseCatalog");
-    journal::Call("CloseCatalog", journal::Handle(catalog));
+    if (journal::Active())
+        journal::Call("CloseCatalog", journal::Handle(catalog));
     if (catalog == nullptr || !ledger::Release(ledger::Kind::Catalog, catalog, "CloseCatalog"))
         return;
     for (const TextUse& use : TextsOfLiveObjects())
@@ -97,8 +99,9 @@ CONST_STRPTR LocaleIFace::GetCatalogStr(const struct Catalog* catalog, LONG stri
         if (found != catalog->texts.end())
             text = found->second.c_str();
     }
-    journal::Call("GetCatalogStr",
-                  journal::Handle(catalog) + ", " + std::to_string(stringNum) + ", " + journal::Quote(builtIn),
-                  journal::Quote(text));
+    if (journal::Active())
+        journal::Call("GetCatalogStr",
+                      journal::Handle(catalog) + ", " + std::to_string(stringNum) + ", " + journal::Quote(builtIn),
+                      journal::Quote(text));
     return text;
 }

@@ -65,6 +65,9 @@ struct ListRelease {
 
 // The node at a position of the window's shown list (0-based), or null.
 struct Node* ShownNode(const WindowObject& window, long index);
+// The column text of a list browser node as it draws it, or null for a
+// node that is not a live one of the class; not journaled.
+const char* NodeText(const struct Node* node);
 // A node of the list browser class that carries no text; lives until the
 // window object is disposed of.
 struct Node* TextlessNode(WindowObject& window);

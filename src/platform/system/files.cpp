@@ -109,8 +109,10 @@ BPTR DOSIFace::Open(CONST_STRPTR name, LONG accessMode)
             file = HandleOf(record);
         }
     }
-    const std::string mode = accessMode == MODE_OLDFILE ? "MODE_OLDFILE" : std::to_string(accessMode);
-    journal::Call("Open", journal::Quote(name) + ", " + mode, FileName(file));
+    if (journal::Active()) {
+        const std::string mode = accessMode == MODE_OLDFILE ? "MODE_OLDFILE" : std::to_string(accessMode);
+        journal::Call("Open", journal::Quote(name) + ", " + mode, FileName(file));
+    }
     return file;
 }
 
@@ -123,7 +125,8 @@ LONG DOSIFace::Close(BPTR file)
         result = ::close(record->fd) == 0 ? TRUE : FALSE;
         record->fd = -1;
     }
-    journal::Call("Close", FileName(file), std::to_string(result));
+    if (journal::Active())
+        journal::Call("Close", FileName(file), std::to_string(result));
     return result;
 }
 
@@ -136,7 +139,8 @@ int64 DOSIFace::GetFileSize(BPTR file)
         if (::fstat(record->fd, &status) == 0)
             size = static_cast<int64>(status.st_size);
     }
-    journal::Call("GetFileSize", FileName(file), std::to_string(size));
+    if (journal::Active())
+        journal::Call("GetFileSize", FileName(file), std::to_string(size));
     return size;
 }
 
@@ -150,7 +154,8 @@ LONG DOSIFace::Read(BPTR file, APTR buffer, LONG length)
             wanted = length - 1;
         count = ReadFully(record->fd, static_cast<char*>(buffer), wanted);
     }
-    journal::Call("Read", FileName(file) + ", " + journal::Handle(buffer) + ", " + std::to_string(length),
-                  std::to_string(count));
+    if (journal::Active())
+        journal::Call("Read", FileName(file) + ", " + journal::Handle(buffer) + ", " + std::to_string(length),
+                      std::to_string(count));
     return count;
 }

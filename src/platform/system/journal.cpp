@@ -67,8 +67,10 @@ std::string MenuTemplate(const struct NewMenu* menu)
         default: return out + "END]";
         }
         out += Quote(menu->nm_Label);
-        if (menu->nm_CommKey != nullptr)
-            out += " " + Quote(menu->nm_CommKey);
+        if (menu->nm_CommKey != nullptr) {
+            out += ' ';
+            out += Quote(menu->nm_CommKey);
+        }
         out += ", ";
     }
 }
@@ -116,6 +118,11 @@ std::string MethodName(ULONG method)
     case RM_OPENREQ: return "RM_OPENREQ";
     default: return Hex(method);
     }
+}
+
+bool Active()
+{
+    return CurrentHost().KeepsJournal();
 }
 
 void Call(std::string_view name, std::string_view args)

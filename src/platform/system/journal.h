@@ -20,6 +20,10 @@ std::string Tags(const struct TagItem* tags);
 std::string TagData(Tag tag, std::uintptr_t data);
 std::string MethodName(ULONG method);
 
+// Whether the host keeps the journal: the lines are worth building only
+// then, so every call site asks before it formats anything.
+bool Active();
+
 // Writes "name(args)" and, for a call with a result, " -> result".
 void Call(std::string_view name, std::string_view args);
 void Call(std::string_view name, std::string_view args, std::string_view result);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "block_allocator.h"
 #include "host.h"
 
 namespace zp::ledger {
@@ -13,18 +14,32 @@ namespace {
 
 struct Entry {
     Kind kind;
-    std::string handle;
-    std::string what;
     Duty duty;
     bool live;
+    std::uint32_t number;
     std::uint64_t order;
+    std::uint32_t size;  // of a memory block
+    std::string what;    // empty for a block: described from its kind, duty and size
 };
+
+// The mark of a block entered without a record: its kind, whether it is
+// live, and whether the program owes its release.
+constexpr std::uint8_t markMem = 0x1;
+constexpr std::uint8_t markNode = 0x2;
+constexpr std::uint8_t markKinds = markMem | markNode;
+constexpr std::uint8_t markLive = 0x4;
+constexpr std::uint8_t markOwed = 0x8;
 
 constexpr std::size_t kindCount = static_cast<std::size_t>(Kind::Menu) + 1;
 
 struct State {
+    // The allocator keeps the marks, so it must outlive the ledger.
+    State() { SystemAllocator(); }
+
     std::unordered_map<const void*, Entry> entries;
-    std::array<unsigned, kindCount> counters{};
+    std::size_t blockEntries = 0;  // entries of allocator blocks among them
+    bool anyMarked = false;
+    std::array<std::uint32_t, kindCount> counters{};
     std::uint64_t order = 0;
 };
 
@@ -32,6 +47,11 @@ State& S()
 {
     static State state;
     return state;
+}
+
+bool IsBlock(Kind kind)
+{
+    return kind == Kind::Mem || kind == Kind::Node;
 }
 
 const char* KindName(Kind kind)
@@ -59,78 +79,196 @@ const char* KindName(Kind kind)
     return "thing";
 }
 
-const Entry* Find(Kind kind, const void* key)
+// An entry wherever it is kept: in the map, or in a block's mark.
+class Ref {
+public:
+    Ref() = default;
+    explicit Ref(Entry* entry) : entry_(entry) {}
+    explicit Ref(std::uint8_t* mark) : mark_(mark) {}
+
+    explicit operator bool() const { return entry_ != nullptr || mark_ != nullptr; }
+    Kind GetKind() const
+    {
+        if (entry_ != nullptr)
+            return entry_->kind;
+        return (*mark_ & markKinds) == markMem ? Kind::Mem : Kind::Node;
+    }
+    Duty GetDuty() const
+    {
+        if (entry_ != nullptr)
+            return entry_->duty;
+        return (*mark_ & markOwed) != 0 ? Duty::Release : Duty::None;
+    }
+    bool Live() const { return entry_ != nullptr ? entry_->live : (*mark_ & markLive) != 0; }
+    void Strike()
+    {
+        if (entry_ != nullptr)
+            entry_->live = false;
+        else
+            *mark_ = static_cast<std::uint8_t>(*mark_ & ~markLive);
+    }
+
+    std::string Handle() const
+    {
+        std::string handle = KindName(GetKind());
+        if (entry_ != nullptr) {
+            handle += '#';
+            handle += std::to_string(entry_->number);
+        }
+        return handle;
+    }
+
+    std::string What() const
+    {
+        if (entry_ != nullptr && !entry_->what.empty())
+            return entry_->what;
+        if (GetKind() == Kind::Node)
+            return GetDuty() == Duty::Release ? "list browser node" : "node without text";
+        if (entry_ != nullptr)
+            return "AllocVecTags " + std::to_string(entry_->size) + " bytes";
+        return "AllocVecTags block";
+    }
+
+private:
+    Entry* entry_ = nullptr;
+    std::uint8_t* mark_ = nullptr;
+};
+
+// The entry of key, looked for in the map unless it can only be a block
+// entered without a record, and in the allocator's marks when it may be
+// a block.
+Ref Find(const void* key, bool maybeOther, bool maybeBlock)
 {
-    auto found = S().entries.find(key);
-    if (found == S().entries.end() || found->second.kind != kind)
-        return nullptr;
-    return &found->second;
+    State& s = S();
+    if (maybeOther || s.blockEntries > 0) {
+        auto found = s.entries.find(key);
+        if (found != s.entries.end())
+            return Ref(&found->second);
+    }
+    if (maybeBlock && s.anyMarked) {
+        std::uint8_t* mark = SystemAllocator().Mark(key);
+        if (mark != nullptr && (*mark & markKinds) != 0)
+            return Ref(mark);
+    }
+    return {};
+}
+
+Ref Find(Kind kind, const void* key)
+{
+    Ref ref = Find(key, !IsBlock(kind), IsBlock(kind));
+    return ref && ref.GetKind() == kind ? ref : Ref();
+}
+
+// Drops what the map says about key before a new entry takes its place.
+void Forget(State& s, const void* key)
+{
+    auto found = s.entries.find(key);
+    if (found == s.entries.end())
+        return;
+    if (IsBlock(found->second.kind))
+        --s.blockEntries;
+    s.entries.erase(found);
+}
+
+void Insert(Kind kind, const void* key, std::string what, Duty duty, std::uint32_t size)
+{
+    State& s = S();
+    Forget(s, key);
+    const std::uint32_t number = ++s.counters[static_cast<std::size_t>(kind)];
+    s.entries.emplace(key, Entry{kind, duty, true, number, ++s.order, size, std::move(what)});
+    if (IsBlock(kind))
+        ++s.blockEntries;
 }
 
 }  // namespace
 
-std::string Enter(Kind kind, const void* key, std::string what, Duty duty)
+void Enter(Kind kind, const void* key, std::string what, Duty duty)
 {
+    Insert(kind, key, std::move(what), duty, 0);
+}
+
+void EnterBlock(Kind kind, const void* key, Duty duty, std::uint32_t size)
+{
+    if (CurrentHost().KeepsJournal()) {
+        Insert(kind, key, std::string(), duty, size);
+        return;
+    }
     State& s = S();
-    unsigned number = ++s.counters[static_cast<std::size_t>(kind)];
-    std::string handle = std::string(KindName(kind)) + "#" + std::to_string(number);
-    s.entries[key] = Entry{kind, handle, std::move(what), duty, true, ++s.order};
-    return handle;
+    if (s.blockEntries > 0)
+        Forget(s, key);
+    if (std::uint8_t* mark = SystemAllocator().Mark(key)) {
+        *mark = static_cast<std::uint8_t>((kind == Kind::Mem ? markMem : markNode) | markLive |
+                                          (duty == Duty::Release ? markOwed : 0));
+        s.anyMarked = true;
+    }
 }
 
 std::string Name(const void* key)
 {
     if (key == nullptr)
         return "NULL";
-    auto found = S().entries.find(key);
-    return found == S().entries.end() ? "?" : found->second.handle;
+    Ref ref = Find(key, true, true);
+    return ref ? ref.Handle() : "?";
 }
 
 bool IsLive(Kind kind, const void* key)
 {
-    const Entry* entry = Find(kind, key);
-    return entry != nullptr && entry->live;
+    Ref ref = Find(kind, key);
+    return ref && ref.Live();
 }
 
 bool IsKnown(Kind kind, const void* key)
 {
-    return Find(kind, key) != nullptr;
+    return static_cast<bool>(Find(kind, key));
+}
+
+Standing StandingOf(Kind kind, const void* key)
+{
+    Ref ref = Find(kind, key);
+    if (!ref)
+        return Standing::Unknown;
+    return ref.Live() ? Standing::Live : Standing::Released;
 }
 
 bool Release(Kind kind, const void* key, std::string_view call)
 {
-    auto found = S().entries.find(key);
-    if (found == S().entries.end() || found->second.kind != kind) {
+    Ref ref = Find(kind, key);
+    if (!ref) {
         Breach(std::string("release of something never acquired: ") + KindName(kind) + " in " +
                std::string(call));
         return false;
     }
-    Entry& entry = found->second;
-    if (!entry.live) {
-        Breach("double release of " + entry.handle + " (" + entry.what + ") in " + std::string(call));
+    if (!ref.Live()) {
+        Breach("double release of " + ref.Handle() + " (" + ref.What() + ") in " + std::string(call));
         return false;
     }
-    entry.live = false;
+    ref.Strike();
     return true;
 }
 
 void Reclaim(const void* key)
 {
-    auto found = S().entries.find(key);
-    if (found != S().entries.end())
-        found->second.live = false;
+    if (Ref ref = Find(key, true, true))
+        ref.Strike();
 }
 
 bool Use(Kind kind, const void* key, std::string_view call)
 {
-    const Entry* entry = Find(kind, key);
-    if (entry == nullptr) {
+    return UseAsEither(kind, kind, key, call);
+}
+
+bool UseAsEither(Kind kind, Kind other, const void* key, std::string_view call)
+{
+    Ref ref = Find(key, !IsBlock(kind) || !IsBlock(other), IsBlock(kind) || IsBlock(other));
+    if (ref && ref.GetKind() != kind && ref.GetKind() != other)
+        ref = Ref();
+    if (!ref) {
         Breach(std::string("use of something never acquired: ") + KindName(kind) + " in " +
                std::string(call));
         return false;
     }
-    if (!entry->live) {
-        Breach("use after release of " + entry->handle + " (" + entry->what + ") in " + std::string(call));
+    if (!ref.Live()) {
+        Breach("use after release of " + ref.Handle() + " (" + ref.What() + ") in " + std::string(call));
         return false;
     }
     return true;
@@ -143,14 +281,30 @@ void Breach(std::string_view what)
 
 std::vector<std::string> Outstanding()
 {
-    std::vector<const Entry*> held;
-    for (const auto& [key, entry] : S().entries)
+    State& s = S();
+    std::vector<std::pair<const void*, Entry*>> held;
+    for (auto& [key, entry] : s.entries)
         if (entry.live && entry.duty == Duty::Release)
-            held.push_back(&entry);
-    std::sort(held.begin(), held.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+            held.emplace_back(key, &entry);
+    std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
     std::vector<std::string> lines;
-    for (const Entry* entry : held)
-        lines.push_back("leak: " + entry->handle + " (" + entry->what + ")");
+    for (const auto& [key, entry] : held) {
+        const Ref ref(entry);
+        lines.push_back("leak: " + ref.Handle() + " (" + ref.What() + ")");
+    }
+    if (!s.anyMarked)
+        return lines;
+    // Blocks entered without a record come after, in address order.
+    std::vector<const void*> marked;
+    SystemAllocator().ForEachMarked([&marked](const void* block, std::uint8_t mark) {
+        if ((mark & markKinds) != 0 && (mark & markLive) != 0 && (mark & markOwed) != 0)
+            marked.push_back(block);
+    });
+    std::sort(marked.begin(), marked.end(), std::less<>());
+    for (const void* block : marked) {
+        const Ref ref(SystemAllocator().Mark(block));
+        lines.push_back("leak: " + ref.Handle() + " (" + ref.What() + ")");
+    }
     return lines;
 }
 

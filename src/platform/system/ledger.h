@@ -2,8 +2,15 @@
 // entered with a handle name and a description and struck off exactly
 // once. Wrong releases and uses are reported to the host as breaches;
 // the model then goes on without touching what was released.
+//
+// Memory blocks and list browser nodes come from the block allocator and
+// may number in the millions. For a host that keeps a journal they are
+// entered like everything else, numbered and described; for any other
+// host only their state is kept, in their allocator marks, so that the
+// protection costs one byte a block. Their handles then carry no number.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,14 +45,20 @@ enum class Duty {
     None,       // not the program's: only named, for the journal
 };
 
-// Enters a new live entry under key and returns its handle ("mem#3").
-std::string Enter(Kind kind, const void* key, std::string what, Duty duty);
+// Enters a new live entry under key.
+void Enter(Kind kind, const void* key, std::string what, Duty duty);
+// Enters a block of the block allocator: a memory block of size bytes
+// (Kind::Mem) or a list browser node (Kind::Node, no size). It is
+// described from its kind, duty and size only when a report needs it.
+void EnterBlock(Kind kind, const void* key, Duty duty, std::uint32_t size = 0);
 
 // The handle of key: "NULL" for null, "?" for something never entered.
 std::string Name(const void* key);
 
 bool IsLive(Kind kind, const void* key);
 bool IsKnown(Kind kind, const void* key);
+enum class Standing { Unknown, Live, Released };
+Standing StandingOf(Kind kind, const void* key);
 
 // Strikes a live entry off. A double release or a release of something
 // never entered is reported, and false tells the caller to leave it be.
@@ -56,6 +69,9 @@ void Reclaim(const void* key);
 
 // A use of key by call; false (after a report) when it was released.
 bool Use(Kind kind, const void* key, std::string_view call);
+// The same for a key entered as either kind; a report of something never
+// acquired names the first.
+bool UseAsEither(Kind kind, Kind other, const void* key, std::string_view call);
 
 void Breach(std::string_view what);
 

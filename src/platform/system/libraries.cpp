@@ -89,8 +89,7 @@ void CheckInterface(const struct Interface* interface, std::string_view call)
 {
     if (interface == IExec || interface == IDOS)
         return;
-    const bool toolkit = ledger::IsKnown(ledger::Kind::ClassInterface, interface);
-    ledger::Use(toolkit ? ledger::Kind::ClassInterface : ledger::Kind::Interface, interface, call);
+    ledger::UseAsEither(ledger::Kind::Interface, ledger::Kind::ClassInterface, interface, call);
 }
 
 void ResetLibraries()
@@ -114,14 +113,16 @@ struct Library* ExecIFace::OpenLibrary(CONST_STRPTR name, ULONG version)
         library = &record.library;
         ledger::Enter(ledger::Kind::Library, library, record.name, ledger::Duty::Release);
     }
-    journal::Call("OpenLibrary", journal::Quote(name) + ", " + std::to_string(version), journal::Handle(library));
+    if (journal::Active())
+        journal::Call("OpenLibrary", journal::Quote(name) + ", " + std::to_string(version), journal::Handle(library));
     return library;
 }
 
 void ExecIFace::CloseLibrary(struct Library* library)
 {
     using namespace zp;
-    journal::Call("CloseLibrary", journal::Handle(library));
+    if (journal::Active())
+        journal::Call("CloseLibrary", journal::Handle(library));
     if (library == nullptr || !ledger::Release(ledger::Kind::Library, library, "CloseLibrary"))
         return;
     if (LibraryRecord* record = RecordOf(library); record != nullptr && record->interfaces > 0)
@@ -146,17 +147,19 @@ struct Interface* ExecIFace::GetInterface(struct Library* library, CONST_STRPTR 
         ++owner->interfaces;
         ledger::Enter(ledger::Kind::Interface, interface, owner->name + " " + record.name, ledger::Duty::Release);
     }
-    journal::Call("GetInterface",
-                  journal::Handle(library) + ", " + journal::Quote(name) + ", " + std::to_string(version) + ", " +
-                      journal::Tags(tags),
-                  journal::Handle(interface));
+    if (journal::Active())
+        journal::Call("GetInterface",
+                      journal::Handle(library) + ", " + journal::Quote(name) + ", " + std::to_string(version) + ", " +
+                          journal::Tags(tags),
+                      journal::Handle(interface));
     return interface;
 }
 
 void ExecIFace::DropInterface(struct Interface* interface)
 {
     using namespace zp;
-    journal::Call("DropInterface", journal::Handle(interface));
+    if (journal::Active())
+        journal::Call("DropInterface", journal::Handle(interface));
     if (interface == nullptr || !ledger::Release(ledger::Kind::Interface, interface, "DropInterface"))
         return;
     if (InterfaceRecord* record = RecordOf(interface); record != nullptr)

@@ -1,27 +1,71 @@
 #include "listbrowser_class.h"
 
-#include <deque>
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "block_allocator.h"
+#include "events.h"
 #include "host.h"
 #include "journal.h"
 #include "ledger.h"
 #include "libraries.h"
-#include "objects.h"
 
 namespace zp {
 
 namespace {
 
-struct BrowserNode {
-    struct Node node{};
-    std::vector<const char*> texts;  // one per column, not copied
-};
+// A node's record is the node followed by one text pointer per column;
+// the texts are the program's and are never copied.
+std::size_t RecordSize(std::size_t columns)
+{
+    return sizeof(struct Node) + columns * sizeof(const char*);
+}
 
+const char** Texts(const struct Node* node)
+{
+    auto* bytes = reinterpret_cast<std::byte*>(const_cast<struct Node*>(node)) + sizeof(struct Node);
+    return std::launder(reinterpret_cast<const char**>(bytes));
+}
+
+// The columns a record has room for. The allocator may round a record
+// up; the columns beyond those asked for stay empty.
+std::size_t ColumnsOf(const struct Node* node)
+{
+    return (SystemAllocator().SizeOf(node) - sizeof(struct Node)) / sizeof(const char*);
+}
+
+struct Node* NewNode(std::size_t columns)
+{
+    void* record = SystemAllocator().Allocate(RecordSize(columns));
+    if (record == nullptr)
+        return nullptr;
+    auto* node = ::new (record) Node{};
+    auto* texts = static_cast<std::byte*>(record) + sizeof(struct Node);
+    const std::size_t room = ColumnsOf(node);
+    for (std::size_t column = 0; column < room; ++column)
+        ::new (texts + column * sizeof(const char*)) const char*(nullptr);
+    return node;
+}
+
+bool IsBrowserNode(const struct Node* node)
+{
+    return ledger::IsKnown(ledger::Kind::Node, node);
+}
+
+// Which nodes and texts the shown lists hold is only asked when the
+// program frees something while a list is shown, so it is worked out on
+// the first such question and then kept up to date as nodes join and
+// leave the shown lists, until the set of shown lists changes.
 struct State {
-    std::deque<BrowserNode> nodes;  // never shrinks: a freed node stays readable
-    std::unordered_map<const struct Node*, BrowserNode*> byNode;
+    std::vector<const struct List*> shown;  // one for each live browser showing a list
+    bool indexed = false;
+    std::unordered_set<const struct Node*> shownNodes;
+    std::unordered_map<const void*, std::size_t> shownTexts;  // how many shown nodes carry each
 };
 
 State& S()
@@ -30,61 +74,107 @@ State& S()
     return state;
 }
 
-BrowserNode& NewNode(UWORD columns)
+void Unindex()
 {
-    BrowserNode& made = S().nodes.emplace_back();
-    made.texts.assign(columns == 0 ? 1 : columns, nullptr);
-    S().byNode[&made.node] = &made;
-    return made;
+    State& s = S();
+    s.indexed = false;
+    s.shownNodes.clear();
+    s.shownTexts.clear();
 }
 
-std::vector<const struct List*> ShownLists()
+void Index(const struct Node* node)
 {
-    std::vector<const struct List*> lists;
-    for (const Object* browser : LiveObjectsOf(ObjectClass::ListBrowser))
-        if (const auto* list = reinterpret_cast<const struct List*>(browser->Attribute(LISTBROWSER_Labels)))
-            lists.push_back(list);
-    return lists;
+    State& s = S();
+    if (!s.shownNodes.insert(node).second || !IsBrowserNode(node))
+        return;
+    const std::size_t columns = ColumnsOf(node);
+    for (std::size_t column = 0; column < columns; ++column)
+        if (const char* text = Texts(node)[column])
+            ++s.shownTexts[text];
+}
+
+void Unindex(const struct Node* node)
+{
+    State& s = S();
+    if (s.shownNodes.erase(node) == 0 || !IsBrowserNode(node))
+        return;
+    const std::size_t columns = ColumnsOf(node);
+    for (std::size_t column = 0; column < columns; ++column) {
+        auto found = s.shownTexts.find(Texts(node)[column]);
+        if (found != s.shownTexts.end() && --found->second == 0)
+            s.shownTexts.erase(found);
+    }
+}
+
+// False when no list is shown; else the index, built if need be.
+bool Indexed()
+{
+    State& s = S();
+    if (s.shown.empty())
+        return false;
+    if (!s.indexed) {
+        s.indexed = true;
+        for (const struct List* list : s.shown)
+            for (const struct Node* node = list->lh_Head; node->ln_Succ != nullptr; node = node->ln_Succ)
+                Index(node);
+    }
+    return true;
 }
 
 }  // namespace
 
+void BrowserShows(const struct List* list)
+{
+    if (list == nullptr)
+        return;
+    S().shown.push_back(list);
+    Unindex();
+}
+
+void BrowserStopsShowing(const struct List* list)
+{
+    State& s = S();
+    auto found = std::find(s.shown.begin(), s.shown.end(), list);
+    if (found == s.shown.end())
+        return;
+    s.shown.erase(found);
+    Unindex();
+}
+
+void NodeJoinsShownList(const struct Node* node)
+{
+    if (S().indexed)
+        Index(node);
+}
+
+void NodeLeavesShownList(const struct Node* node)
+{
+    if (S().indexed)
+        Unindex(node);
+}
+
 bool ListShownByLiveBrowser(const struct List* list)
 {
-    for (const struct List* shown : ShownLists())
-        if (shown == list)
-            return true;
-    return false;
+    const State& s = S();
+    return std::find(s.shown.begin(), s.shown.end(), list) != s.shown.end();
 }
 
 bool NodeShownByLiveBrowser(const struct Node* node)
 {
-    for (const struct List* shown : ShownLists())
-        for (const struct Node* each = shown->lh_Head; each->ln_Succ != nullptr; each = each->ln_Succ)
-            if (each == node)
-                return true;
-    return false;
+    return Indexed() && S().shownNodes.count(node) != 0;
 }
 
 bool TextShownByLiveBrowser(const void* block)
 {
-    for (const struct List* shown : ShownLists())
-        for (const struct Node* each = shown->lh_Head; each->ln_Succ != nullptr; each = each->ln_Succ) {
-            auto found = S().byNode.find(each);
-            if (found == S().byNode.end())
-                continue;
-            for (const char* text : found->second->texts)
-                if (text == block)
-                    return true;
-        }
-    return false;
+    return Indexed() && S().shownTexts.count(block) != 0;
 }
 
 struct Node* MakeTextlessNode()
 {
-    BrowserNode& made = NewNode(1);
-    ledger::Enter(ledger::Kind::Node, &made.node, "node without text", ledger::Duty::None);
-    return &made.node;
+    struct Node* node = NewNode(1);
+    if (node != nullptr)
+        ledger::EnterBlock(ledger::Kind::Node, node, ledger::Duty::None);
+    return node;
 }
 
 void ForgetTextlessNode(struct Node* node)
@@ -92,10 +182,15 @@ void ForgetTextlessNode(struct Node* node)
     ledger::Reclaim(node);
 }
 
+const char* NodeText(const struct Node* node)
+{
+    return node != nullptr && ledger::IsLive(ledger::Kind::Node, node) ? Texts(node)[0] : nullptr;
+}
+
 void ResetListBrowserNodes()
 {
-    S().nodes.clear();
-    S().byNode.clear();
+    S().shown.clear();
+    Unindex();
 }
 
 }  // namespace zp
@@ -106,19 +201,22 @@ struct Node* ListBrowserIFace::AllocListBrowserNodeA(UWORD columns, const struct
     CheckInterface(this, "AllocListBrowserNode");
     struct Node* node = nullptr;
     if (!CurrentHost().Fails(Acquisition::ListBrowserNode, "")) {
-        BrowserNode& made = NewNode(columns);
-        std::size_t column = 0;
-        for (const struct TagItem* item = tags; item != nullptr && item->ti_Tag != TAG_END; ++item) {
-            if (item->ti_Tag == LBNA_Column)
-                column = static_cast<std::size_t>(item->ti_Data);
-            else if (item->ti_Tag == LBNCA_Text && column < made.texts.size())
-                made.texts[column] = reinterpret_cast<const char*>(item->ti_Data);
+        const std::size_t count = columns == 0 ? 1 : columns;
+        node = NewNode(count);
+        if (node != nullptr) {
+            std::size_t column = 0;
+            for (const struct TagItem* item = tags; item != nullptr && item->ti_Tag != TAG_END; ++item) {
+                if (item->ti_Tag == LBNA_Column)
+                    column = static_cast<std::size_t>(item->ti_Data);
+                else if (item->ti_Tag == LBNCA_Text && column < count)
+                    Texts(node)[column] = reinterpret_cast<const char*>(item->ti_Data);
+            }
+            ledger::EnterBlock(ledger::Kind::Node, node, ledger::Duty::Release);
         }
-        node = &made.node;
-        ledger::Enter(ledger::Kind::Node, node, "list browser node", ledger::Duty::Release);
     }
-    journal::Call("AllocListBrowserNode", std::to_string(columns) + ", " + journal::Tags(tags),
-                  journal::Handle(node));
+    if (journal::Active())
+        journal::Call("AllocListBrowserNode", std::to_string(columns) + ", " + journal::Tags(tags),
+                      journal::Handle(node));
     return node;
 }
 
@@ -126,33 +224,44 @@ void ListBrowserIFace::FreeListBrowserNode(struct Node* node)
 {
     using namespace zp;
     CheckInterface(this, "FreeListBrowserNode");
-    journal::Call("FreeListBrowserNode", journal::Handle(node));
+    if (journal::Active())
+        journal::Call("FreeListBrowserNode", journal::Handle(node));
     if (node == nullptr)
         return;
-    if (ledger::IsLive(ledger::Kind::Node, node) && NodeShownByLiveBrowser(node))
+    const bool shown = NodeShownByLiveBrowser(node) && ledger::IsLive(ledger::Kind::Node, node);
+    if (shown)
         ledger::Breach("a list browser still shows a freed list: FreeListBrowserNode of " + journal::Handle(node));
-    ledger::Release(ledger::Kind::Node, node, "FreeListBrowserNode");
+    // A node freed while still in a list keeps its memory, so that the
+    // list can still be walked.
+    if (ledger::Release(ledger::Kind::Node, node, "FreeListBrowserNode") && !shown && node->ln_Succ == nullptr)
+        SystemAllocator().Release(node);
 }
 
 void ListBrowserIFace::GetListBrowserNodeAttrsA(struct Node* node, const struct TagItem* tags)
 {
     using namespace zp;
     CheckInterface(this, "GetListBrowserNodeAttrs");
-    auto found = S().byNode.find(node);
-    const bool usable = node != nullptr && found != S().byNode.end() &&
-                        ledger::Use(ledger::Kind::Node, node, "GetListBrowserNodeAttrs");
+    const ledger::Standing standing =
+        node != nullptr ? ledger::StandingOf(ledger::Kind::Node, node) : ledger::Standing::Unknown;
+    if (standing == ledger::Standing::Released)
+        ledger::Use(ledger::Kind::Node, node, "GetListBrowserNodeAttrs");  // reports it
+    const bool usable = standing == ledger::Standing::Live;
+    const bool journaling = journal::Active();
     std::string args;
     std::size_t column = 0;
     for (const struct TagItem* item = tags; item != nullptr && item->ti_Tag != TAG_END; ++item) {
         if (item->ti_Tag == LBNA_Column) {
             column = static_cast<std::size_t>(item->ti_Data);
-            args += (args.empty() ? "" : ", ") + std::string("LBNA_Column: ") + std::to_string(column);
+            if (journaling)
+                args += (args.empty() ? "" : ", ") + std::string("LBNA_Column: ") + std::to_string(column);
         } else if (item->ti_Tag == LBNCA_Text) {
-            const char* text = usable && column < found->second->texts.size() ? found->second->texts[column] : nullptr;
+            const char* text = usable && (column == 0 || column < ColumnsOf(node)) ? Texts(node)[column] : nullptr;
             if (usable && item->ti_Data != 0)
                 *reinterpret_cast<const char**>(item->ti_Data) = text;
-            args += (args.empty() ? "" : ", ") + std::string("LBNCA_Text: ") + journal::Quote(text);
+            if (journaling)
+                args += (args.empty() ? "" : ", ") + std::string("LBNCA_Text: ") + journal::Quote(text);
         }
     }
-    journal::Call("GetListBrowserNodeAttrs", journal::Handle(node) + ", {" + args + "}");
+    if (journaling)
+        journal::Call("GetListBrowserNodeAttrs", journal::Handle(node) + ", {" + args + "}");
 }

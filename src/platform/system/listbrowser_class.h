@@ -5,6 +5,14 @@
 
 namespace zp {
 
+// A live list browser starts or stops showing a list (its
+// LISTBROWSER_Labels); null is no list.
+void BrowserShows(const struct List* list);
+void BrowserStopsShowing(const struct List* list);
+// A node joins or leaves a list that a live browser shows.
+void NodeJoinsShownList(const struct Node* node);
+void NodeLeavesShownList(const struct Node* node);
+
 // True while a live list browser shows the list, or a list holding the
 // node, or a node whose text is the block.
 bool ListShownByLiveBrowser(const struct List* list);

@@ -82,10 +82,13 @@ bool ListHolds(const struct List& list, const struct Node* node)
 
 void ExecIFace::AddTail(struct List* list, struct Node* node)
 {
-    zp::journal::Call("AddTail", zp::journal::Handle(list) + ", " + zp::journal::Handle(node));
+    if (zp::journal::Active())
+        zp::journal::Call("AddTail", zp::journal::Handle(list) + ", " + zp::journal::Handle(node));
     if (list == nullptr || node == nullptr)
         return;
     zp::LinkTail(*list, *node);
+    if (zp::ListShownByLiveBrowser(list))
+        zp::NodeJoinsShownList(node);
 }
 
 struct Node* ExecIFace::RemHead(struct List* list)
@@ -94,11 +97,15 @@ struct Node* ExecIFace::RemHead(struct List* list)
     if (list != nullptr) {
         // Taking nodes off a shown list is how a list gets freed under
         // the browser; the nodes themselves stay valid memory.
-        if (zp::ListShownByLiveBrowser(list))
+        const bool shown = zp::ListShownByLiveBrowser(list);
+        if (shown)
             zp::ledger::Breach("a list browser still shows a freed list: RemHead of " +
                                zp::journal::Handle(list));
         node = zp::UnlinkHead(*list);
+        if (shown && node != nullptr)
+            zp::NodeLeavesShownList(node);
     }
-    zp::journal::Call("RemHead", zp::journal::Handle(list), zp::journal::Handle(node));
+    if (zp::journal::Active())
+        zp::journal::Call("RemHead", zp::journal::Handle(list), zp::journal::Handle(node));
     return node;
 }

@@ -3,7 +3,8 @@
 
 namespace zp {
 
-// Releases every block still held and forgets them all.
+// Releases every block still held, list browser nodes included, and
+// forgets them all.
 void ResetMemory();
 
 }  // namespace zp

@@ -60,7 +60,9 @@ struct MenuItem* IntuitionIFace::ItemAddress(const struct Menu* menuStrip, UWORD
     struct MenuItem* item = FindMenuItem(menuStrip, menuNumber);
     if (item != nullptr && CurrentHost().Fails(Acquisition::ItemAddress, ""))
         item = nullptr;
-    const std::string found = item == nullptr ? "NULL" : "item " + journal::Quote(item->ItemText);
-    journal::Call("ItemAddress", journal::Handle(menuStrip) + ", " + journal::Hex(menuNumber), found);
+    if (journal::Active()) {
+        const std::string found = item == nullptr ? "NULL" : "item " + journal::Quote(item->ItemText);
+        journal::Call("ItemAddress", journal::Handle(menuStrip) + ", " + journal::Hex(menuNumber), found);
+    }
     return item;
 }

@@ -7,6 +7,7 @@
 #include "journal.h"
 #include "ledger.h"
 #include "libraries.h"
+#include "listbrowser_class.h"
 #include "requester_class.h"
 #include "tag_names.h"
 #include "window_class.h"
@@ -147,6 +148,8 @@ Object* Create(struct Class* cls, CONST_STRPTR classID, const struct TagItem* ta
         child.object->owner = made;
     if (root != nullptr)
         root->owner = made;
+    if (kind == ObjectClass::ListBrowser)
+        BrowserShows(reinterpret_cast<const struct List*>(made->Attribute(LISTBROWSER_Labels)));
     ledger::Enter(ledger::Kind::Object, made, name, ledger::Duty::Release);
     return made;
 }
@@ -161,6 +164,8 @@ void DisposeTree(Object& object)
     }
     for (LayoutChild& child : object.children)
         DisposeTree(*child.object);
+    if (object.objectClass == ObjectClass::ListBrowser)
+        BrowserStopsShowing(reinterpret_cast<const struct List*>(object.Attribute(LISTBROWSER_Labels)));
     object.disposed = true;
     ledger::Release(ledger::Kind::Object, &object, "DisposeObject");
 }
@@ -259,8 +264,9 @@ Object* IntuitionIFace::NewObjectA(struct Class* cls, CONST_STRPTR classID, cons
     using namespace zp;
     CheckInterface(this, "NewObject");
     Object* object = Create(cls, classID, tags);
-    journal::Call("NewObject", journal::Handle(cls) + ", " + journal::Quote(classID) + ", " + journal::Tags(tags),
-                  journal::Handle(object));
+    if (journal::Active())
+        journal::Call("NewObject", journal::Handle(cls) + ", " + journal::Quote(classID) + ", " + journal::Tags(tags),
+                      journal::Handle(object));
     return object;
 }
 
@@ -268,7 +274,8 @@ void IntuitionIFace::DisposeObject(Object* object)
 {
     using namespace zp;
     CheckInterface(this, "DisposeObject");
-    journal::Call("DisposeObject", journal::Handle(object));
+    if (journal::Active())
+        journal::Call("DisposeObject", journal::Handle(object));
     if (object == nullptr)
         return;
     if (!ledger::IsLive(ledger::Kind::Object, object)) {
@@ -310,10 +317,11 @@ ULONG IntuitionIFace::GetAttrSized(ULONG attrID, Object* object, void* storage, 
             result = 1;
         }
     }
-    journal::Call("GetAttr",
-                  TagName(attrID) + ", " + journal::Handle(object) + ", " +
-                      (result != 0 ? journal::TagData(attrID, value) : std::string("-")),
-                  std::to_string(result));
+    if (journal::Active())
+        journal::Call("GetAttr",
+                      TagName(attrID) + ", " + journal::Handle(object) + ", " +
+                          (result != 0 ? journal::TagData(attrID, value) : std::string("-")),
+                      std::to_string(result));
     return result;
 }
 
@@ -338,6 +346,7 @@ ULONG IntuitionIFace::GetAttrsA(Object* object, const struct TagItem* tags)
             args += "-";
         }
     }
-    journal::Call("GetAttrs", journal::Handle(object) + ", {" + args + "}", std::to_string(stored));
+    if (journal::Active())
+        journal::Call("GetAttrs", journal::Handle(object) + ", {" + args + "}", std::to_string(stored));
     return stored;
 }

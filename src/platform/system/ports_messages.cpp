@@ -63,7 +63,7 @@ void PutMessage(struct MsgPort& port, struct Message& message, std::function<voi
     ledger::Enter(ledger::Kind::Msg, &message, "message never replied", ledger::Duty::Release);
     S().replies[&message] = std::move(onReply);
     LinkTail(port.mp_MsgList, message.mn_Node);
-    Signal(1UL << port.mp_SigBit);
+    Signal(ULONG{1} << port.mp_SigBit);
 }
 
 void ResetPorts()
@@ -79,13 +79,15 @@ struct Message* ExecIFace::GetMsg(struct MsgPort* port)
     struct Message* message = nullptr;
     if (port != nullptr && zp::ledger::Use(zp::ledger::Kind::Port, port, "GetMsg"))
         message = reinterpret_cast<struct Message*>(zp::UnlinkHead(port->mp_MsgList));
-    zp::journal::Call("GetMsg", zp::journal::Handle(port), zp::journal::Handle(message));
+    if (zp::journal::Active())
+        zp::journal::Call("GetMsg", zp::journal::Handle(port), zp::journal::Handle(message));
     return message;
 }
 
 void ExecIFace::ReplyMsg(struct Message* message)
 {
-    zp::journal::Call("ReplyMsg", zp::journal::Handle(message));
+    if (zp::journal::Active())
+        zp::journal::Call("ReplyMsg", zp::journal::Handle(message));
     if (message == nullptr || !zp::ledger::Release(zp::ledger::Kind::Msg, message, "ReplyMsg"))
         return;
     auto found = zp::S().replies.find(message);

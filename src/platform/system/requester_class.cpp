@@ -34,12 +34,14 @@ std::string RequesterObject::GadgetText() const
 
 std::uintptr_t RequesterMethod(Object* object, ULONG method, const std::uintptr_t* params, ULONG count)
 {
-    std::string args = journal::Handle(object) + ", " + journal::MethodName(method);
     const std::uintptr_t attrs = count > 0 ? params[0] : 0;
     auto* parent = count > 1 ? reinterpret_cast<struct Window*>(params[1]) : nullptr;
     const std::uintptr_t screen = count > 2 ? params[2] : 0;
-    args += std::string(", ") + (attrs == 0 ? "NULL" : "attrs") + ", " + journal::Handle(parent) + ", " +
-            (screen == 0 ? "NULL" : journal::Handle(reinterpret_cast<const void*>(screen)));
+    std::string args;
+    if (journal::Active())
+        args = journal::Handle(object) + ", " + journal::MethodName(method) + ", " + (attrs == 0 ? "NULL" : "attrs") +
+               ", " + journal::Handle(parent) + ", " +
+               (screen == 0 ? "NULL" : journal::Handle(reinterpret_cast<const void*>(screen)));
 
     std::uintptr_t button = 0;
     Object* usable = UsableObject(object, "RM_OPENREQ");
@@ -49,7 +51,8 @@ std::uintptr_t RequesterMethod(Object* object, ULONG method, const std::uintptr_
     if (usable != nullptr && usable->objectClass == ObjectClass::Requester &&
         !CurrentHost().Fails(Acquisition::Requester, ""))
         button = CurrentHost().RunRequester(static_cast<RequesterObject&>(*usable), owner);
-    journal::Call("IDoMethod", args, std::to_string(button));
+    if (journal::Active())
+        journal::Call("IDoMethod", args, std::to_string(button));
     return button;
 }
 

@@ -114,7 +114,8 @@ struct Screen* IntuitionIFace::LockPubScreen(CONST_STRPTR name)
                       ledger::Duty::Release);
         locked = &record->screen;
     }
-    journal::Call("LockPubScreen", journal::Quote(name), journal::Handle(locked));
+    if (journal::Active())
+        journal::Call("LockPubScreen", journal::Quote(name), journal::Handle(locked));
     return locked;
 }
 
@@ -122,7 +123,8 @@ void IntuitionIFace::UnlockPubScreen(CONST_STRPTR name, struct Screen* screen)
 {
     using namespace zp;
     CheckInterface(this, "UnlockPubScreen");
-    journal::Call("UnlockPubScreen", journal::Quote(name) + ", " + journal::Handle(screen));
+    if (journal::Active())
+        journal::Call("UnlockPubScreen", journal::Quote(name) + ", " + journal::Handle(screen));
     ScreenRecord* record = screen != nullptr ? RecordOfScreen(screen) : nullptr;
     auto& locks = S().locks;
     for (auto each = locks.rbegin(); each != locks.rend(); ++each) {
@@ -149,7 +151,8 @@ struct Screen* IntuitionIFace::LockScreenList()
         ledger::Enter(ledger::Kind::Lock, S().listLock.get(), "lock of the screen list", ledger::Duty::Release);
     }
     struct Screen* front = S().order.empty() ? nullptr : &S().order.front()->screen;
-    journal::Call("LockScreenList", "", journal::Handle(front));
+    if (journal::Active())
+        journal::Call("LockScreenList", "", journal::Handle(front));
     return front;
 }
 
@@ -157,7 +160,8 @@ void IntuitionIFace::UnlockScreenList()
 {
     using namespace zp;
     CheckInterface(this, "UnlockScreenList");
-    journal::Call("UnlockScreenList", "");
+    if (journal::Active())
+        journal::Call("UnlockScreenList", "");
     if (S().listLock == nullptr) {
         ledger::Breach("UnlockScreenList while the screen list is not locked");
         return;
@@ -170,7 +174,8 @@ void IntuitionIFace::ScreenToFront(struct Screen* screen)
 {
     using namespace zp;
     CheckInterface(this, "ScreenToFront");
-    journal::Call("ScreenToFront", journal::Handle(screen));
+    if (journal::Active())
+        journal::Call("ScreenToFront", journal::Handle(screen));
     ScreenRecord* record = RecordOfScreen(screen);
     if (screen == nullptr)
         return;

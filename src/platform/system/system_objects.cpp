@@ -77,14 +77,16 @@ APTR ExecIFace::AllocSysObject(ULONG type, const struct TagItem* tags)
         object = NewList(Tracked(tags));
     else if (type == ASOT_PORT)
         object = NewPort();
-    journal::Call("AllocSysObjectTags", TypeName(type) + ", " + journal::Tags(tags), journal::Handle(object));
+    if (journal::Active())
+        journal::Call("AllocSysObjectTags", TypeName(type) + ", " + journal::Tags(tags), journal::Handle(object));
     return object;
 }
 
 void ExecIFace::FreeSysObject(ULONG type, APTR object)
 {
     using namespace zp;
-    journal::Call("FreeSysObject", TypeName(type) + ", " + journal::Handle(object));
+    if (journal::Active())
+        journal::Call("FreeSysObject", TypeName(type) + ", " + journal::Handle(object));
     if (object == nullptr)
         return;
     if (type == ASOT_PORT) {

@@ -22,7 +22,7 @@ int AllocSignalBit()
 {
     struct Task& task = ProgramTask();
     for (int bit = firstUserBit; bit < 32; ++bit) {
-        const ULONG mask = 1UL << bit;
+        const ULONG mask = ULONG{1} << bit;
         if ((task.allocated & mask) == 0) {
             task.allocated |= mask;
             task.received &= ~mask;
@@ -36,7 +36,7 @@ void FreeSignalBit(int bit)
 {
     if (bit < 0 || bit > 31)
         return;
-    const ULONG mask = 1UL << bit;
+    const ULONG mask = ULONG{1} << bit;
     ProgramTask().allocated &= ~mask;
     ProgramTask().received &= ~mask;
 }
@@ -60,6 +60,7 @@ ULONG ExecIFace::Wait(ULONG signalSet)
         zp::CurrentHost().WaitForSignals(signalSet);
     const ULONG got = task.received & signalSet;
     task.received &= ~got;
-    zp::journal::Call("Wait", zp::journal::Hex(signalSet), zp::journal::Hex(got));
+    if (zp::journal::Active())
+        zp::journal::Call("Wait", zp::journal::Hex(signalSet), zp::journal::Hex(got));
     return got;
 }

@@ -81,7 +81,8 @@ struct Class* ClassOf(const IFace* iface, const char* call)
     CheckInterface(iface, call);
     auto* opened = reinterpret_cast<const Opened<IFace>*>(iface->Data);
     struct Class* cls = const_cast<struct Class*>(&opened->cls);
-    journal::Call(call, "", journal::Handle(cls));
+    if (journal::Active())
+        journal::Call(call, "", journal::Handle(cls));
     return cls;
 }
 

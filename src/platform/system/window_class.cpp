@@ -140,7 +140,7 @@ WindowObject* OwnerOf(struct Window* window, std::string_view call)
 void Post(WindowObject& window, InputEvent event)
 {
     window.input.push_back(std::move(event));
-    Signal(1UL << window.signalBit);
+    Signal(ULONG{1} << window.signalBit);
 }
 
 Object* FirstOf(Object* object, ObjectClass kind)
@@ -202,40 +202,49 @@ bool WindowAttribute(const WindowObject& window, Tag tag, std::uintptr_t& value)
     }
 }
 
+// What a method returned, as the journal shows it.
+std::string Shown(ULONG method, std::uintptr_t result, const std::string& detail)
+{
+    switch (method) {
+    case WM_OPEN: return journal::Handle(reinterpret_cast<const void*>(result));
+    case WM_ICONIFY: return std::to_string(result);
+    case WM_HANDLEINPUT: {
+        std::string shown = ResultName(result);
+        shown += detail;
+        return shown;
+    }
+    default: return "0";
+    }
+}
+
 std::uintptr_t WindowMethod(Object* object, ULONG method, const std::uintptr_t* params, ULONG count)
 {
-    const std::string args = Args(object, method, params, count);
+    const bool journaling = journal::Active();
+    const std::string args = journaling ? Args(object, method, params, count) : std::string();
     std::uintptr_t result = 0;
-    std::string shown;
+    std::string detail;
     WindowObject* window = WindowOf(object, journal::MethodName(method));
     switch (method) {
-    case WM_OPEN: {
-        struct Window* opened = window != nullptr ? Open(*window) : nullptr;
-        result = reinterpret_cast<std::uintptr_t>(opened);
-        shown = journal::Handle(opened);
+    case WM_OPEN:
+        result = reinterpret_cast<std::uintptr_t>(window != nullptr ? Open(*window) : nullptr);
         break;
-    }
     case WM_CLOSE:
         if (window != nullptr)
             HideShownWindow(*window);
-        shown = "0";
         break;
     case WM_ICONIFY:
         result = window != nullptr ? Iconify(*window) : 0;
-        shown = std::to_string(result);
         break;
     case WM_HANDLEINPUT: {
-        std::string detail;
         UWORD* code = count > 0 ? reinterpret_cast<UWORD*>(params[0]) : nullptr;
         result = window != nullptr ? HandleInput(*window, code, detail) : WMHI_LASTMSG;
-        shown = ResultName(result) + detail;
         break;
     }
     default:
-        shown = "0";
         break;
     }
-    journal::Call("IDoMethod", args, shown);
+    if (journaling)
+        journal::Call("IDoMethod", args, Shown(method, result, detail));
     return result;
 }
 
@@ -381,7 +390,8 @@ void IntuitionIFace::WindowToFront(struct Window* window)
 {
     using namespace zp;
     CheckInterface(this, "WindowToFront");
-    journal::Call("WindowToFront", journal::Handle(window));
+    if (journal::Active())
+        journal::Call("WindowToFront", journal::Handle(window));
     if (WindowObject* owner = OwnerOf(window, "WindowToFront"))
         CurrentHost().WindowToFront(*owner);
 }
@@ -390,7 +400,8 @@ void IntuitionIFace::ActivateWindow(struct Window* window)
 {
     using namespace zp;
     CheckInterface(this, "ActivateWindow");
-    journal::Call("ActivateWindow", journal::Handle(window));
+    if (journal::Active())
+        journal::Call("ActivateWindow", journal::Handle(window));
     if (WindowObject* owner = OwnerOf(window, "ActivateWindow"))
         CurrentHost().ActivateWindow(*owner);
 }

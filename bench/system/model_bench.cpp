@@ -1,0 +1,306 @@
+// The content list's work through the system model against the same
+// records made with plain new and delete, in the same run:
+//   model_bench [LINES] [RUNS] [JOURNAL-RUNS]
+// Each run makes one entry per line of a buffer of LINES lines of 28
+// bytes (a text block of its own, copied from the line, and a one-column
+// list browser node added at the tail of a list), then releases them the
+// way the program does: RemHead, the node's text, FreeVec,
+// FreeListBrowserNode. The model runs with a host that keeps no journal,
+// as the desktop does, and in a few runs (3 unless told) with one that
+// keeps it. The figures
+// are medians over the runs; the ratios are taken run by run against the
+// plain records before their median. The resident memory an entry costs
+// is measured once each, in a fresh child process.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/exec.h"
+#include "platform/intuition.h"
+#include "platform/system/events.h"
+#include "platform/system/host.h"
+#include "platform/system/reset.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Everything exists and nothing fails; journal lines are kept or not.
+class BenchHost final : public zp::Host {
+public:
+    explicit BenchHost(bool keepJournal) : keepJournal_(keepJournal) {}
+
+    bool HasLibrary(std::string_view, unsigned) override { return true; }
+    bool HasInterface(std::string_view, std::string_view) override { return true; }
+    bool HasClass(std::string_view) override { return true; }
+    bool Fails(zp::Acquisition, std::string_view) override { return false; }
+    std::optional<std::map<long, std::string>> LoadCatalog(std::string_view, std::string_view) override
+    {
+        return std::nullopt;
+    }
+    bool ShowWindow(zp::WindowObject&) override { return true; }
+    void HideWindow(zp::WindowObject&) override {}
+    bool ShowIcon(zp::WindowObject&) override { return true; }
+    void HideIcon(zp::WindowObject&) override {}
+    unsigned RunRequester(zp::RequesterObject&, zp::WindowObject*) override { return 0; }
+    void WaitForSignals(std::uint32_t) override { std::abort(); }
+    bool KeepsJournal() const override { return keepJournal_; }
+    void Journal(std::string_view line) override { journalBytes += line.size(); }
+    void Breach(std::string_view what) override
+    {
+        std::fprintf(stderr, "model_bench: breach: %.*s\n", static_cast<int>(what.size()), what.data());
+        std::exit(1);
+    }
+
+    std::size_t journalBytes = 0;
+
+private:
+    bool keepJournal_;
+};
+
+std::string Lines(long count)
+{
+    std::string buffer;
+    buffer.reserve(static_cast<std::size_t>(count) * 28);
+    char line[64];
+    for (long i = 1; i <= count; ++i) {
+        std::snprintf(line, sizeof line, "entry %07ld of the long list\n", i);
+        buffer += line;
+    }
+    return buffer;
+}
+
+struct Phases {
+    double build = 0;
+    double release = 0;
+    double Total() const { return build + release; }
+};
+
+double Since(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The model, from a freshly booted system.
+class Model {
+public:
+    explicit Model(bool keepJournal) : host_(keepJournal)
+    {
+        zp::ResetSystem();
+        zp::InstallHost(&host_);
+        std::string missing;
+        if (!zp::OpenToolkitClasses(&missing)) {
+            std::fprintf(stderr, "model_bench: %s missing\n", missing.c_str());
+            std::exit(1);
+        }
+        list_ = static_cast<struct List*>(IExec->AllocSysObjectTags(ASOT_LIST, ASO_NoTrack, FALSE, TAG_END));
+    }
+    ~Model()
+    {
+        zp::CloseToolkitClasses();
+        zp::InstallHost(nullptr);
+        zp::ResetSystem();
+    }
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+
+    void Build(const std::string& buffer)
+    {
+        std::size_t start = 0;
+        for (std::size_t at = buffer.find('\n'); at != std::string::npos; at = buffer.find('\n', start)) {
+            const auto length = static_cast<ULONG>(at - start);
+            auto* text = static_cast<STRPTR>(IExec->AllocVecTags(length + 1, TAG_END));
+            std::strncpy(text, buffer.data() + start, length);
+            text[length] = '\0';
+            struct Node* node = IListBrowser->AllocListBrowserNode(1, LBNA_Column, 0, LBNCA_Text, text, TAG_END);
+            IExec->AddTail(list_, node);
+            start = at + 1;
+        }
+    }
+
+    void Release()
+    {
+        while (struct Node* node = IExec->RemHead(list_)) {
+            STRPTR text = nullptr;
+            IListBrowser->GetListBrowserNodeAttrs(node, LBNCA_Text, &text, TAG_END);
+            IExec->FreeVec(text);
+            IListBrowser->FreeListBrowserNode(node);
+        }
+    }
+
+private:
+    BenchHost host_;
+    struct List* list_ = nullptr;
+};
+
+class LeanModel : public Model {
+public:
+    LeanModel() : Model(false) {}
+};
+
+// The same records with nothing between the program and the heap.
+class Plain {
+public:
+    struct Record {
+        struct Node node;
+        const char* text;
+    };
+
+    Plain()
+    {
+        list_.lh_Head = reinterpret_cast<struct Node*>(&list_.lh_Tail);
+        list_.lh_TailPred = reinterpret_cast<struct Node*>(&list_.lh_Head);
+    }
+
+    void Build(const std::string& buffer)
+    {
+        std::size_t start = 0;
+        for (std::size_t at = buffer.find('\n'); at != std::string::npos; at = buffer.find('\n', start)) {
+            const std::size_t length = at - start;
+            char* text = new char[length + 1];
+            std::strncpy(text, buffer.data() + start, length);
+            text[length] = '\0';
+            auto* record = new Record{{}, text};
+            struct Node* last = list_.lh_TailPred;
+            record->node.ln_Succ = reinterpret_cast<struct Node*>(&list_.lh_Tail);
+            record->node.ln_Pred = last;
+            last->ln_Succ = &record->node;
+            list_.lh_TailPred = &record->node;
+            start = at + 1;
+        }
+    }
+
+    void Release()
+    {
+        while (list_.lh_Head->ln_Succ != nullptr) {
+            struct Node* first = list_.lh_Head;
+            list_.lh_Head = first->ln_Succ;
+            first->ln_Succ->ln_Pred = reinterpret_cast<struct Node*>(&list_.lh_Head);
+            auto* record = reinterpret_cast<Record*>(first);
+            delete[] record->text;
+            delete record;
+        }
+    }
+
+private:
+    struct List list_{};
+};
+
+template <typename Maker>
+Phases Time(const std::string& buffer, Maker& maker)
+{
+    Phases phases;
+    Clock::time_point start = Clock::now();
+    maker.Build(buffer);
+    phases.build = Since(start);
+    start = Clock::now();
+    maker.Release();
+    phases.release = Since(start);
+    return phases;
+}
+
+long ResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+// The resident bytes an entry adds while all of them are held, measured
+// in a child so that nothing of an earlier run is reused.
+template <typename Maker>
+double BytesPerEntry(const std::string& buffer, long lines)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return 0;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Maker maker;
+        const long before = ResidentKilobytes();
+        maker.Build(buffer);
+        const long grown = ResidentKilobytes() - before;
+        (void)!::write(ends[1], &grown, sizeof grown);
+        ::_exit(0);
+    }
+    long grown = 0;
+    (void)!::read(ends[0], &grown, sizeof grown);
+    ::waitpid(child, nullptr, 0);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return static_cast<double>(grown) * 1024.0 / static_cast<double>(lines);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const long lines = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
+    const int runs = argc > 2 ? static_cast<int>(std::strtol(argv[2], nullptr, 10)) : 11;
+    if (lines <= 0 || runs <= 0) {
+        std::fprintf(stderr, "usage: model_bench [LINES] [RUNS] [JOURNAL-RUNS]\n");
+        return 2;
+    }
+    const std::string buffer = Lines(lines);
+    // Before any run, so that neither child inherits memory freed by one.
+    const double plainBytes = BytesPerEntry<Plain>(buffer, lines);
+    const double leanBytes = BytesPerEntry<LeanModel>(buffer, lines);
+
+    std::vector<double> plainBuild, plainRelease, plainTotal;
+    std::vector<double> leanBuild, leanRelease, leanTotal, leanRatio;
+    // A journal costs far more than the rest; a few runs show it.
+    const int journalRuns = std::min(runs, argc > 3 ? static_cast<int>(std::strtol(argv[3], nullptr, 10)) : 3);
+    std::vector<double> journalTotal, journalRatio;
+    for (int run = 0; run < runs; ++run) {
+        Plain plain;
+        const Phases p = Time(buffer, plain);
+        Phases lean;
+        {
+            Model model(false);
+            lean = Time(buffer, model);
+        }
+        if (run < journalRuns) {
+            Model model(true);
+            const Phases journaled = Time(buffer, model);
+            journalTotal.push_back(journaled.Total());
+            journalRatio.push_back(journaled.Total() / p.Total());
+        }
+        plainBuild.push_back(p.build);
+        plainRelease.push_back(p.release);
+        plainTotal.push_back(p.Total());
+        leanBuild.push_back(lean.build);
+        leanRelease.push_back(lean.release);
+        leanTotal.push_back(lean.Total());
+        leanRatio.push_back(lean.Total() / p.Total());
+    }
+
+
+    std::printf("%ld entries, %d runs, medians (build + release)\n", lines, runs);
+    std::printf("  plain new/delete        %8.1f ms  (%.1f + %.1f)\n", Median(plainTotal), Median(plainBuild),
+                Median(plainRelease));
+    std::printf("  model, no journal       %8.1f ms  (%.1f + %.1f)   ratio %.2f\n", Median(leanTotal),
+                Median(leanBuild), Median(leanRelease), Median(leanRatio));
+    if (journalRuns > 0)
+        std::printf("  model, with journal     %8.1f ms  (%d runs)          ratio %.2f\n", Median(journalTotal),
+                    journalRuns, Median(journalRatio));
+    std::printf("  resident bytes an entry: plain %.1f, model %.1f, ratio %.2f\n", plainBytes, leanBytes,
+                leanBytes / plainBytes);
+    return 0;
+}
