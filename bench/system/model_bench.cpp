@@ -11,6 +11,7 @@
 // are medians over the runs; the ratios are taken run by run against the
 // plain records before their median. The resident memory an entry costs
 // is measured once each, in a fresh child process.
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -188,6 +189,9 @@ public:
             delete[] record->text;
             delete record;
         }
+        // The model gives its memory back to the system at every reset, so
+        // the heap does the same: each run starts on untouched pages.
+        ::malloc_trim(0);
     }
 
 private:

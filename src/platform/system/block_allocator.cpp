@@ -37,10 +37,6 @@ constexpr std::size_t classCount = 16 + 5 * 8;
 
 constexpr std::uint8_t freeSlot = 0xFF;
 
-// Released memory waits here before it is handed out again.
-constexpr std::size_t quarantineBlocks = 256;
-constexpr std::size_t quarantineBytes = 8u << 20;
-
 std::size_t ClassIndex(std::size_t size)
 {
     if (size <= 128)
@@ -102,8 +98,13 @@ std::byte* MapRegion()
 }  // namespace
 
 struct BlockAllocator::Slab {
+    // The slot of an offset, by a multiplication: exact for any offset in
+    // a slab and any slot size of a class, both being below 2^16.
+    std::size_t SlotOf(std::size_t offset) const { return (offset * reciprocal) >> 32; }
+
     std::byte* base = nullptr;
     std::size_t slotSize = 0;  // 0 while the slab belongs to no class
+    std::size_t reciprocal = 0;
     std::size_t slots = 0;
     std::unique_ptr<std::uint8_t[]> marks;
 };
@@ -126,7 +127,10 @@ struct BlockAllocator::SizeClass {
     std::size_t next = 0;
 };
 
-BlockAllocator::BlockAllocator() : classes_(classCount) {}
+BlockAllocator::BlockAllocator() : classes_(classCount)
+{
+    static_assert((waitingBlocks & (waitingBlocks - 1)) == 0, "the ring wraps by a mask");
+}
 
 BlockAllocator::~BlockAllocator()
 {
@@ -148,15 +152,19 @@ BlockAllocator::Slab* BlockAllocator::SlabOf(std::uintptr_t address)
 
 BlockAllocator::Slot BlockAllocator::Find(const void* block)
 {
+    if (block == lastBlock_ && lastSlot_.slab->marks[lastSlot_.index] != freeSlot)
+        return lastSlot_;
     const auto address = reinterpret_cast<std::uintptr_t>(block);
     Slab* slab = SlabOf(address);
     if (slab == nullptr || slab->slotSize == 0)
         return {};
     const std::uintptr_t offset = address - reinterpret_cast<std::uintptr_t>(slab->base);
-    const std::size_t index = offset / slab->slotSize;
-    if (offset % slab->slotSize != 0 || index >= slab->slots || slab->marks[index] == freeSlot)
+    const std::size_t index = slab->SlotOf(offset);
+    if (index * slab->slotSize != offset || index >= slab->slots || slab->marks[index] == freeSlot)
         return {};
-    return Slot{slab, index};
+    lastBlock_ = block;
+    lastSlot_ = Slot{slab, index};
+    return lastSlot_;
 }
 
 BlockAllocator::Slab* BlockAllocator::NewSlab(std::size_t sizeClass)
@@ -165,6 +173,10 @@ BlockAllocator::Slab* BlockAllocator::NewSlab(std::size_t sizeClass)
         std::byte* memory = MapRegion();
         if (memory == nullptr)
             return nullptr;
+        // A program that fills a whole region is likely to fill many: from
+        // the second one on, large pages save most of the page faults.
+        if (!regions_.empty())
+            ::madvise(memory, regionBytes, MADV_HUGEPAGE);
         Poison(memory, regionBytes);
         regions_.push_back(std::make_unique<Region>(memory));
         regionsByBase_[reinterpret_cast<std::uintptr_t>(memory)] = regions_.back().get();
@@ -172,6 +184,7 @@ BlockAllocator::Slab* BlockAllocator::NewSlab(std::size_t sizeClass)
     Region& region = *regions_.back();
     Slab& slab = region.slabs[region.slabsUsed++];
     slab.slotSize = ClassSize(sizeClass);
+    slab.reciprocal = ((std::size_t{1} << 32) + slab.slotSize - 1) / slab.slotSize;
     slab.slots = slabBytes / slab.slotSize;
     slab.marks = std::make_unique<std::uint8_t[]>(slab.slots);
     std::memset(slab.marks.get(), freeSlot, slab.slots);
@@ -214,46 +227,57 @@ void* BlockAllocator::Allocate(std::size_t size)
     Unpoison(block, size);
     const auto address = reinterpret_cast<std::uintptr_t>(block);
     Slab& slab = *SlabOf(address);
-    slab.marks[(address - reinterpret_cast<std::uintptr_t>(slab.base)) / slab.slotSize] = 0;
+    const std::size_t index = slab.SlotOf(address - reinterpret_cast<std::uintptr_t>(slab.base));
+    slab.marks[index] = 0;
+    lastBlock_ = block;
+    lastSlot_ = Slot{&slab, index};
     return block;
 }
 
 void BlockAllocator::Release(void* block)
 {
-    std::size_t size = 0;
-    if (Slot slot = Find(block); slot.slab != nullptr) {
-        size = slot.slab->slotSize;
+    Waiting waiting{block, Find(block), 0};
+    if (waiting.slot.slab != nullptr) {
+        waiting.size = waiting.slot.slab->slotSize;
     } else if (auto found = large_.find(block); found != large_.end()) {
-        size = found->second.size;
+        waiting.size = found->second.size;
     } else {
         return;
     }
-    Poison(block, size);
-    quarantine_.push_back(block);
-    quarantinedBytes_ += size;
-    while (quarantine_.size() > quarantineBlocks || quarantinedBytes_ > quarantineBytes) {
-        void* oldest = quarantine_.front();
-        quarantine_.pop_front();
-        Recycle(oldest);
-    }
+    Poison(block, waiting.size);
+    if (waitingCount_ == waitingBlocks)
+        RecycleOldest();
+    waiting_[(waitingFirst_ + waitingCount_) & (waitingBlocks - 1)] = waiting;
+    ++waitingCount_;
+    waitingBytes_ += waiting.size;
+    while (waitingBytes_ > waitingMostBytes)
+        RecycleOldest();
 }
 
-void BlockAllocator::Recycle(void* block)
+void BlockAllocator::RecycleOldest()
 {
-    if (Slot slot = Find(block); slot.slab != nullptr) {
-        quarantinedBytes_ -= slot.slab->slotSize;
-        slot.slab->marks[slot.index] = freeSlot;
-        SizeClass& sc = classes_[ClassIndex(slot.slab->slotSize)];
-        Unpoison(block, sizeof(void*));
-        std::memcpy(block, &sc.freeList, sizeof(void*));
-        Poison(block, sizeof(void*));
-        sc.freeList = block;
+    const Waiting oldest = waiting_[waitingFirst_];
+    waitingFirst_ = (waitingFirst_ + 1) & (waitingBlocks - 1);
+    --waitingCount_;
+    waitingBytes_ -= oldest.size;
+    if (Slab* slab = oldest.slot.slab) {
+        slab->marks[oldest.slot.index] = freeSlot;
+        SizeClass& sc = classes_[ClassIndex(slab->slotSize)];
+        Unpoison(oldest.block, sizeof(void*));
+        std::memcpy(oldest.block, &sc.freeList, sizeof(void*));
+        Poison(oldest.block, sizeof(void*));
+        sc.freeList = oldest.block;
         return;
     }
-    auto found = large_.find(block);
-    quarantinedBytes_ -= found->second.size;
-    large_.erase(found);
-    std::free(block);
+    large_.erase(oldest.block);
+    std::free(oldest.block);
+}
+
+std::size_t BlockAllocator::Rounded(std::size_t size)
+{
+    if (size == 0)
+        size = 1;
+    return size > largestSmall ? size : ClassSize(ClassIndex(size));
 }
 
 std::size_t BlockAllocator::SizeOf(const void* block)
@@ -298,12 +322,15 @@ void BlockAllocator::ReleaseAll()
     regions_.clear();
     regionsByBase_.clear();
     lastRegion_ = nullptr;
+    lastBlock_ = nullptr;
     for (const auto& [block, record] : large_)
         std::free(const_cast<void*>(block));
     large_.clear();
     classes_.assign(classCount, SizeClass{});
-    quarantine_.clear();
-    quarantinedBytes_ = 0;
+    waiting_.fill(Waiting{});
+    waitingFirst_ = 0;
+    waitingCount_ = 0;
+    waitingBytes_ = 0;
 }
 
 BlockAllocator& SystemAllocator()

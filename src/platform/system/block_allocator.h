@@ -5,9 +5,9 @@
 // other address, and keeps one byte per block, its mark, for the ledger.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -30,6 +30,8 @@ public:
     // the block keeps its mark.
     void Release(void* block);
 
+    // The bytes a block of size bytes will be able to hold.
+    static std::size_t Rounded(std::size_t size);
     // The bytes a block handed out may hold; 0 for any other address.
     std::size_t SizeOf(const void* block);
     // The mark of a block handed out, or null for any other address.
@@ -54,19 +56,34 @@ private:
         std::size_t index = 0;
     };
 
+    // A released block waiting to be reused; a large one has no slot.
+    struct Waiting {
+        void* block = nullptr;
+        Slot slot;
+        std::size_t size = 0;
+    };
+
     Slab* SlabOf(std::uintptr_t address);
     Slot Find(const void* block);
     Slab* NewSlab(std::size_t sizeClass);
     void* AllocateSmall(std::size_t sizeClass);
-    void Recycle(void* block);
+    void RecycleOldest();
 
     std::vector<std::unique_ptr<Region>> regions_;
     std::unordered_map<std::uintptr_t, Region*> regionsByBase_;
     Region* lastRegion_ = nullptr;  // blocks are mostly looked at in the order they were made
+    const void* lastBlock_ = nullptr;  // the block looked at last, often asked for twice
+    Slot lastSlot_;
     std::vector<SizeClass> classes_;
     std::unordered_map<const void*, LargeBlock> large_;
-    std::deque<void*> quarantine_;
-    std::size_t quarantinedBytes_ = 0;
+    // Released memory waits here before it is handed out again: the last
+    // so many blocks, and no more than so many bytes.
+    static constexpr std::size_t waitingBlocks = 256;
+    static constexpr std::size_t waitingMostBytes = 8u << 20;
+    std::array<Waiting, waitingBlocks> waiting_{};  // a ring, oldest at waitingFirst_
+    std::size_t waitingFirst_ = 0;
+    std::size_t waitingCount_ = 0;
+    std::size_t waitingBytes_ = 0;
 };
 
 BlockAllocator& SystemAllocator();

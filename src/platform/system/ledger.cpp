@@ -38,6 +38,9 @@ struct State {
 
     std::unordered_map<const void*, Entry> entries;
     std::size_t blockEntries = 0;  // entries of allocator blocks among them
+    // The entry found last: interfaces are asked for on every call.
+    const void* lastKey = nullptr;
+    Entry* lastEntry = nullptr;
     bool anyMarked = false;
     std::array<std::uint32_t, kindCount> counters{};
     std::uint64_t order = 0;
@@ -141,9 +144,14 @@ Ref Find(const void* key, bool maybeOther, bool maybeBlock)
 {
     State& s = S();
     if (maybeOther || s.blockEntries > 0) {
+        if (key == s.lastKey)
+            return Ref(s.lastEntry);
         auto found = s.entries.find(key);
-        if (found != s.entries.end())
+        if (found != s.entries.end()) {
+            s.lastKey = key;
+            s.lastEntry = &found->second;
             return Ref(&found->second);
+        }
     }
     if (maybeBlock && s.anyMarked) {
         std::uint8_t* mark = SystemAllocator().Mark(key);
@@ -167,6 +175,8 @@ void Forget(State& s, const void* key)
         return;
     if (IsBlock(found->second.kind))
         --s.blockEntries;
+    if (s.lastKey == key)
+        s.lastKey = nullptr;
     s.entries.erase(found);
 }
 

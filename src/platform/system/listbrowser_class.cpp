@@ -19,14 +19,20 @@ namespace zp {
 
 namespace {
 
-// A node's record is the node followed by one text pointer per column;
-// the texts are the program's and are never copied.
+// A node's record is the node itself, whose name is the text of its
+// first column, followed by the texts of any further columns. The texts
+// are the program's and are never copied.
 std::size_t RecordSize(std::size_t columns)
 {
-    return sizeof(struct Node) + columns * sizeof(const char*);
+    return sizeof(struct Node) + (columns - 1) * sizeof(const char*);
 }
 
-const char** Texts(const struct Node* node)
+std::size_t ColumnsIn(std::size_t recordSize)
+{
+    return 1 + (recordSize - sizeof(struct Node)) / sizeof(const char*);
+}
+
+const char** MoreTexts(const struct Node* node)
 {
     auto* bytes = reinterpret_cast<std::byte*>(const_cast<struct Node*>(node)) + sizeof(struct Node);
     return std::launder(reinterpret_cast<const char**>(bytes));
@@ -36,7 +42,20 @@ const char** Texts(const struct Node* node)
 // up; the columns beyond those asked for stay empty.
 std::size_t ColumnsOf(const struct Node* node)
 {
-    return (SystemAllocator().SizeOf(node) - sizeof(struct Node)) / sizeof(const char*);
+    return ColumnsIn(SystemAllocator().SizeOf(node));
+}
+
+const char* TextOf(const struct Node* node, std::size_t column)
+{
+    return column == 0 ? node->ln_Name : MoreTexts(node)[column - 1];
+}
+
+void SetText(struct Node* node, std::size_t column, const char* text)
+{
+    if (column == 0)
+        node->ln_Name = const_cast<STRPTR>(text);
+    else
+        MoreTexts(node)[column - 1] = text;
 }
 
 struct Node* NewNode(std::size_t columns)
@@ -45,10 +64,10 @@ struct Node* NewNode(std::size_t columns)
     if (record == nullptr)
         return nullptr;
     auto* node = ::new (record) Node{};
-    auto* texts = static_cast<std::byte*>(record) + sizeof(struct Node);
-    const std::size_t room = ColumnsOf(node);
-    for (std::size_t column = 0; column < room; ++column)
-        ::new (texts + column * sizeof(const char*)) const char*(nullptr);
+    auto* more = static_cast<std::byte*>(record) + sizeof(struct Node);
+    const std::size_t room = ColumnsIn(BlockAllocator::Rounded(RecordSize(columns)));
+    for (std::size_t column = 1; column < room; ++column)
+        ::new (more + (column - 1) * sizeof(const char*)) const char*(nullptr);
     return node;
 }
 
@@ -89,7 +108,7 @@ void Index(const struct Node* node)
         return;
     const std::size_t columns = ColumnsOf(node);
     for (std::size_t column = 0; column < columns; ++column)
-        if (const char* text = Texts(node)[column])
+        if (const char* text = TextOf(node, column))
             ++s.shownTexts[text];
 }
 
@@ -100,7 +119,7 @@ void Unindex(const struct Node* node)
         return;
     const std::size_t columns = ColumnsOf(node);
     for (std::size_t column = 0; column < columns; ++column) {
-        auto found = s.shownTexts.find(Texts(node)[column]);
+        auto found = s.shownTexts.find(TextOf(node, column));
         if (found != s.shownTexts.end() && --found->second == 0)
             s.shownTexts.erase(found);
     }
@@ -184,7 +203,7 @@ void ForgetTextlessNode(struct Node* node)
 
 const char* NodeText(const struct Node* node)
 {
-    return node != nullptr && ledger::IsLive(ledger::Kind::Node, node) ? Texts(node)[0] : nullptr;
+    return node != nullptr && ledger::IsLive(ledger::Kind::Node, node) ? node->ln_Name : nullptr;
 }
 
 void ResetListBrowserNodes()
@@ -209,7 +228,7 @@ struct Node* ListBrowserIFace::AllocListBrowserNodeA(UWORD columns, const struct
                 if (item->ti_Tag == LBNA_Column)
                     column = static_cast<std::size_t>(item->ti_Data);
                 else if (item->ti_Tag == LBNCA_Text && column < count)
-                    Texts(node)[column] = reinterpret_cast<const char*>(item->ti_Data);
+                    SetText(node, column, reinterpret_cast<const char*>(item->ti_Data));
             }
             ledger::EnterBlock(ledger::Kind::Node, node, ledger::Duty::Release);
         }
@@ -255,7 +274,8 @@ void ListBrowserIFace::GetListBrowserNodeAttrsA(struct Node* node, const struct 
             if (journaling)
                 args += (args.empty() ? "" : ", ") + std::string("LBNA_Column: ") + std::to_string(column);
         } else if (item->ti_Tag == LBNCA_Text) {
-            const char* text = usable && (column == 0 || column < ColumnsOf(node)) ? Texts(node)[column] : nullptr;
+            const bool held = usable && (column == 0 || column < ColumnsOf(node));
+            const char* text = held ? TextOf(node, column) : nullptr;
             if (usable && item->ti_Data != 0)
                 *reinterpret_cast<const char**>(item->ti_Data) = text;
             if (journaling)
