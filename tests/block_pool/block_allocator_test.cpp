@@ -1,0 +1,99 @@
+// The block allocator on its own: sizes, alignment, telling its blocks
+// from other addresses, and the delay before released memory is reused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/system/block_allocator.h"
+
+namespace {
+
+using zp::BlockAllocator;
+
+TEST(BlockAllocator, EveryBlockHoldsItsSizeAlignedAndApartFromTheOthers)
+{
+    BlockAllocator allocator;
+    std::vector<std::pair<std::uintptr_t, std::size_t>> held;
+    for (std::size_t size : {0u, 1u, 7u, 8u, 9u, 28u, 32u, 33u, 129u, 256u, 257u, 1000u, 4095u, 4096u, 4097u,
+                             100000u}) {
+        for (int copy = 0; copy < 3; ++copy) {
+            void* block = allocator.Allocate(size);
+            ASSERT_NE(block, nullptr) << size;
+            const std::size_t room = allocator.SizeOf(block);
+            EXPECT_GE(room, std::max<std::size_t>(size, 1)) << size;
+            EXPECT_EQ(room, BlockAllocator::Rounded(size)) << size;
+            EXPECT_LE(room, size + size / 8 + 8) << "no class wastes more than an eighth: " << size;
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 8, 0u) << size;
+            std::memset(block, 0xA5, std::max<std::size_t>(size, 1));
+            held.emplace_back(reinterpret_cast<std::uintptr_t>(block), room);
+        }
+    }
+    std::sort(held.begin(), held.end());
+    for (std::size_t i = 1; i < held.size(); ++i)
+        EXPECT_LE(held[i - 1].first + held[i - 1].second, held[i].first) << "blocks overlap";
+}
+
+TEST(BlockAllocator, OnlyBlocksHandedOutHaveAMark)
+{
+    BlockAllocator allocator;
+    auto* small = static_cast<char*>(allocator.Allocate(40));
+    auto* large = static_cast<char*>(allocator.Allocate(10000));
+    int local = 0;
+    ASSERT_NE(allocator.Mark(small), nullptr);
+    ASSERT_NE(allocator.Mark(large), nullptr);
+    EXPECT_EQ(*allocator.Mark(small), 0);
+    *allocator.Mark(small) = 3;
+    EXPECT_EQ(*allocator.Mark(small), 3);
+    EXPECT_EQ(*allocator.Mark(large), 0) << "each block has a mark of its own";
+    for (const void* other : {static_cast<const void*>(small + 8), static_cast<const void*>(small + 40),
+                              static_cast<const void*>(large + 1), static_cast<const void*>(&local),
+                              static_cast<const void*>(nullptr)}) {
+        EXPECT_EQ(allocator.Mark(other), nullptr);
+        EXPECT_EQ(allocator.SizeOf(other), 0u);
+    }
+    std::vector<const void*> marked;
+    allocator.ForEachMarked([&marked](const void* block, std::uint8_t mark) {
+        EXPECT_EQ(mark, 3);
+        marked.push_back(block);
+    });
+    EXPECT_EQ(marked, std::vector<const void*>{small});
+}
+
+TEST(BlockAllocator, ReleasedMemoryWaitsBeforeItIsReused)
+{
+    BlockAllocator allocator;
+    void* first = allocator.Allocate(32);
+    allocator.Release(first);
+    EXPECT_NE(allocator.Mark(first), nullptr) << "a waiting block is still known";
+    for (int i = 0; i < 255; ++i) {
+        void* block = allocator.Allocate(32);
+        EXPECT_NE(block, first) << "reused after " << i << " later releases";
+        allocator.Release(block);
+    }
+    // The 257th release pushes the first one out of the ring.
+    void* last = allocator.Allocate(32);
+    EXPECT_NE(last, first);
+    allocator.Release(last);
+    EXPECT_EQ(allocator.Mark(first), nullptr);
+    EXPECT_EQ(allocator.Allocate(32), first) << "then its slot is the next one handed out";
+}
+
+TEST(BlockAllocator, ALargeReleaseGoesBackAtOnceAndReleaseAllForgetsEverything)
+{
+    BlockAllocator allocator;
+    void* huge = allocator.Allocate(16u << 20);
+    void* small = allocator.Allocate(16);
+    allocator.Release(huge);
+    EXPECT_EQ(allocator.Mark(huge), nullptr) << "more than the waiting bytes allow";
+    allocator.ReleaseAll();
+    EXPECT_EQ(allocator.Mark(small), nullptr);
+    void* again = allocator.Allocate(16);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(*allocator.Mark(again), 0);
+}
+
+}  // namespace
