@@ -160,6 +160,11 @@ public:
         list_.lh_Head = reinterpret_cast<struct Node*>(&list_.lh_Tail);
         list_.lh_TailPred = reinterpret_cast<struct Node*>(&list_.lh_Head);
     }
+    // The model gives its memory back to the system at every reset, so the
+    // heap does the same, untimed: each run starts on untouched pages.
+    ~Plain() { ::malloc_trim(0); }
+    Plain(const Plain&) = delete;
+    Plain& operator=(const Plain&) = delete;
 
     void Build(const std::string& buffer)
     {
@@ -189,9 +194,6 @@ public:
             delete[] record->text;
             delete record;
         }
-        // The model gives its memory back to the system at every reset, so
-        // the heap does the same: each run starts on untouched pages.
-        ::malloc_trim(0);
     }
 
 private:
@@ -273,8 +275,11 @@ int main(int argc, char** argv)
     const int journalRuns = std::min(runs, argc > 3 ? static_cast<int>(std::strtol(argv[3], nullptr, 10)) : 3);
     std::vector<double> journalTotal, journalRatio;
     for (int run = 0; run < runs; ++run) {
-        Plain plain;
-        const Phases p = Time(buffer, plain);
+        Phases p;
+        {
+            Plain plain;
+            p = Time(buffer, plain);
+        }
         Phases lean;
         {
             Model model(false);
