@@ -46,7 +46,7 @@ protected:
         std::string missing;
         ASSERT_TRUE(zp::OpenToolkitClasses(&missing)) << missing;
         list = static_cast<struct List*>(IExec->AllocSysObjectTags(ASOT_LIST, ASO_NoTrack, FALSE, TAG_END));
-        ASSERT_FALSE(host.KeepsJournal()) << "the first line tells that the host keeps none";
+        ASSERT_FALSE(host.KeepsJournal()) << "a host keeps no journal unless it says so";
     }
 
     void TearDown() override

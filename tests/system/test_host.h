@@ -53,6 +53,7 @@ public:
         deliver();
     }
     void Journal(std::string_view line) override { journal.emplace_back(line); }
+    bool KeepsJournal() const override { return true; }
     void Breach(std::string_view what) override { breaches.emplace_back(what); }
 
     bool Journaled(std::string_view line) const

@@ -12,6 +12,7 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
+#include "platform/system/events.h"
 #include "entry_list_view.h"
 #include "entry_model.h"
 #include "entry_text.h"
@@ -20,14 +21,6 @@
 namespace zp::desktop {
 
 namespace {
-
-const char* NodeText(const struct Node* node)
-{
-    STRPTR text = nullptr;
-    IListBrowser->GetListBrowserNodeAttrs(const_cast<struct Node*>(node), LBNA_Column, 0, LBNCA_Text, &text,
-                                          TAG_END);
-    return text;
-}
 
 QString MenuLabel(const char* text)
 {
@@ -86,7 +79,7 @@ MainWindowView::MainWindowView(WindowObject& window, std::function<void()> after
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
-    model_ = new EntryModel(window.ShownList(), NodeText, this);
+    model_ = new EntryModel(window.ShownList(), zp::NodeText, this);
     list_ = new EntryListView(model_, [this](int row) { Choose(row); }, central);
     column->addWidget(list_, 100);
 

@@ -16,13 +16,6 @@ constexpr std::chrono::milliseconds typingPause{1000};
 constexpr long wheelStep = 3;
 constexpr int gadgetWidth = 3;
 
-const char* NodeText(struct Node* node)
-{
-    STRPTR text = nullptr;
-    IListBrowser->GetListBrowserNodeAttrs(node, LBNA_Column, 0, LBNCA_Text, &text, TAG_END);
-    return text;
-}
-
 char Lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -144,7 +137,7 @@ CellRect TerminalWindow::IconRect() const
 
 const char* TerminalWindow::TextAt(long row) const
 {
-    return row >= 0 && row < static_cast<long>(nodes_.size()) ? NodeText(nodes_[static_cast<std::size_t>(row)])
+    return row >= 0 && row < static_cast<long>(nodes_.size()) ? zp::NodeText(nodes_[static_cast<std::size_t>(row)])
                                                                : nullptr;
 }
 

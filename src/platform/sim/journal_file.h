@@ -17,6 +17,7 @@ public:
     static std::optional<JournalFile> Open(const std::string& path, std::string* error);
 
     void Write(std::string_view line);
+    bool Keeps() const { return file_ != nullptr; }
 
 private:
     struct Closer {

@@ -42,6 +42,7 @@ public:
     unsigned RunRequester(RequesterObject& requester, WindowObject* parent) override;
     void WaitForSignals(std::uint32_t mask) override;
     void Journal(std::string_view line) override;
+    bool KeepsJournal() const override { return journal_.Keeps(); }
     void Breach(std::string_view what) override;
 
     // What the start-up acquires for the program before main starts (the

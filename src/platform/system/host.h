@@ -99,21 +99,13 @@ public:
     virtual void WaitForSignals(std::uint32_t mask) = 0;
 
     // A line for the record of platform calls; a live host keeps none.
-    virtual void Journal(std::string_view line)
-    {
-        (void)line;
-        journalDropped_ = true;
-    }
-    // Whether the lines given to Journal are kept, so that the model builds
-    // them only for a host that reads them. A host that keeps none need not
-    // say so: the first line that reaches the default Journal tells.
-    virtual bool KeepsJournal() const { return !journalDropped_; }
+    virtual void Journal(std::string_view line) { (void)line; }
+    // Whether Journal keeps what it is given: the model builds journal
+    // lines, and numbers its handles, only for a host that reads them.
+    virtual bool KeepsJournal() const { return false; }
     // A breach of the ownership rules: a double release, a release of
     // something never acquired, a use after release.
     virtual void Breach(std::string_view what) { (void)what; }
-
-private:
-    bool journalDropped_ = false;
 };
 
 // The host the model asks; installed by the host's start-up before main.
