@@ -41,11 +41,12 @@ inline Bytes Text(const std::string& text)
     return bytes;
 }
 
+// The 32-byte CSET body: the codeset number first, the rest zero.
 inline Bytes Codeset(std::uint32_t codeset)
 {
-    Bytes body;
-    PutLong(body, codeset);
-    body.resize(32, 0);
+    Bytes body(32, 0);
+    for (int i = 0; i < 4; ++i)
+        body[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(codeset >> (24 - 8 * i));
     return body;
 }
 
