@@ -390,6 +390,21 @@ case_dock_waits_for_about() {
     expect_output ''
 }
 
+# German texts in a UTF-8 terminal, whether or not this machine has the
+# German locale's data installed.
+case_translated_texts() {
+    PICKER_LANG=de_DE.UTF-8 PICKER_LC_ALL= start_picker "$fruit"
+    wait_screen Abbrechen
+    keys F10
+    wait_screen "Über..."
+    screen_text | grep -qE 'Beenden +Alt\+B' || fail "Beenden is not shown with Alt+B"
+    keys Escape
+    wait_screen_gone "Über..."
+    keys M-a
+    finish_picker
+    expect_output ''
+}
+
 case_no_display_no_terminal() {
     command -v setsid >/dev/null || fail "setsid is not installed"
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM setsid -w "$ZP_PICKER" "$fruit" \

@@ -68,7 +68,7 @@ start_picker() {
     local quoted="" arg
     for arg in "$@"; do quoted+=" $(printf '%q' "$arg")"; done
     tm -f /dev/null new-session -d -x 80 -y 24 \
-        -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e "ZP_PICKER=$ZP_PICKER" \
+        -e "LANG=${PICKER_LANG:-C.UTF-8}" -e "LC_ALL=${PICKER_LC_ALL-C.UTF-8}" -e "ZP_PICKER=$ZP_PICKER" \
         -e "ZP_KEEP_DISPLAY=${ZP_KEEP_DISPLAY:-}" -e "PICKER_STDOUT=${PICKER_STDOUT:-file}" \
         -e "DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-}" \
         "bash $(printf '%q' "$SESSION_DIR/run.sh") $(printf '%q' "$SESSION_DIR")$quoted" ||

@@ -1,8 +1,11 @@
 #include "terminal_screen.h"
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -24,9 +27,31 @@ namespace {
 // Esc on its own counts at once.
 constexpr int escapeDelayMs = 25;
 
+// The locale variable that decides the character type, as the C library
+// reads them; empty when none is set.
+std::string CharacterLocaleName()
+{
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return value;
+    }
+    return {};
+}
+
+bool NamesUtf8(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
+}
+
 TerminalCharset LocaleCharset()
 {
-    std::setlocale(LC_CTYPE, "");
+    // A locale the machine does not have (de_DE.UTF-8 without its locale
+    // data) leaves the C locale; its name still says that the terminal
+    // speaks UTF-8, and C.UTF-8 has the same character types.
+    if (std::setlocale(LC_CTYPE, "") == nullptr && NamesUtf8(CharacterLocaleName()))
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? TerminalCharset::Utf8 : TerminalCharset::Ascii;
 }
 
