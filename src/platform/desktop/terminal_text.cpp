@@ -4,6 +4,8 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "utf8_sequence.h"
+
 namespace zp::desktop {
 
 namespace {
@@ -11,48 +13,6 @@ namespace {
 constexpr char32_t replacement = 0xFFFD;
 // A terminal cell holds a base character and at most four combining ones.
 constexpr std::size_t cellCharacters = 5;
-
-// Length of the valid UTF-8 sequence at bytes[at], or 0 when the byte
-// there does not start one (overlong forms, surrogates and values beyond
-// U+10FFFF are invalid).
-std::size_t SequenceLength(std::string_view bytes, std::size_t at, char32_t* value)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
-    const std::uint8_t lead = byte(at);
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t smallest = 0;
-    if (lead < 0x80) {
-        *value = lead;
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        code = lead & 0x1F;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        code = lead & 0x0F;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        code = lead & 0x07;
-        smallest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (at + length > bytes.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (byte(at + i) & 0x3F);
-    }
-    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    *value = code;
-    return length;
-}
 
 TextCell Cell(char32_t code, int width, bool substitute)
 {
@@ -103,7 +63,7 @@ TextCells DecodeCells(std::string_view bytes, TerminalCharset charset)
     cells.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size();) {
         char32_t code = 0;
-        const std::size_t length = SequenceLength(bytes, at, &code);
+        const std::size_t length = Utf8SequenceLength(bytes, at, &code);
         if (length == 0) {
             cells.push_back(Substitute(charset));
             ++at;
@@ -148,7 +108,7 @@ char32_t FirstCharacter(std::string_view text)
     if (text.empty())
         return 0;
     char32_t code = 0;
-    return SequenceLength(text, 0, &code) != 0 ? code : 0;
+    return Utf8SequenceLength(text, 0, &code) != 0 ? code : 0;
 }
 
 bool SameKey(char32_t a, char32_t b)
