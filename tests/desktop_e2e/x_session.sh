@@ -5,7 +5,6 @@
 # Needs: ZP_PICKER (the Zarnopicker executable), ZP_SNAPSHOT (window_snapshot).
 
 SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zp-e2e.XXXXXX")
-XVFB_PID=
 WM_PID=
 PICKER_PID=
 
@@ -22,27 +21,19 @@ stop_session() {
     rm -rf "$SESSION_DIR"
 }
 trap stop_session EXIT
+# shellcheck source=../support/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 start_session() {
     for tool in Xvfb openbox xdotool xwininfo xprop; do
         command -v "$tool" >/dev/null || fail "$tool is not installed"
     done
-    exec 5>"$SESSION_DIR/display"
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$SESSION_DIR/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    exec 5>&-
-    local tries=0
-    while [ ! -s "$SESSION_DIR/display" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt 100 ] && fail "Xvfb did not start"
-        sleep 0.1
-    done
-    export DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
+    start_xvfb
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
     openbox >"$SESSION_DIR/openbox.log" 2>&1 &
     WM_PID=$!
     # openbox owns the WM_S0 selection once it manages the screen.
-    tries=0
+    local tries=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         tries=$((tries + 1))
         [ $tries -gt 100 ] && fail "openbox did not start"

@@ -38,6 +38,24 @@ case_to_front_iconified() {
     expect_output 'banana\n'
 }
 
+# A dock message that comes while the About requester is open waits for it.
+case_waits_for_about() {
+    start_picker "$fruit"
+    wait_screen apple
+    name=$(wait_new_name)
+    keys M-?
+    wait_screen "[ Continue ]"
+    expect_empty_reply quit_line "$name" &
+    local sender=$!
+    sleep 1
+    [ -e "$SESSION_DIR/done" ] && fail "the quit was taken while the requester was open"
+    screen_text | grep -qF "[ Continue ]" || fail "the requester went away by itself"
+    keys Enter
+    wait "$sender" || fail "the quit message got no reply"
+    finish_picker
+    expect_output ''
+}
+
 name=${1:-}
 declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
 start_bus

@@ -348,48 +348,6 @@ case_workbench_with_display_is_not_terminal() {
     done
 }
 
-case_dock_quit() {
-    start_bus
-    start_picker "$fruit" TEXT
-    wait_screen apple
-    dock_message "$(picker_name)" 100 || fail "the quit message got no reply"
-    finish_picker
-    expect_output ''
-}
-
-case_dock_to_front_while_iconified() {
-    start_bus
-    start_picker "$fruit"
-    wait_screen apple
-    keys M-i
-    wait_screen_gone apple
-    dock_message "$(picker_name)" 104 || fail "the to-front message got no reply"
-    wait_screen apple
-    keys Down Down Enter
-    finish_picker
-    expect_output '3\n'
-}
-
-# A dock message that comes while the About requester is open waits for it.
-case_dock_waits_for_about() {
-    start_bus
-    start_picker "$fruit"
-    wait_screen apple
-    local name
-    name=$(picker_name)
-    keys M-?
-    wait_screen "[ Continue ]"
-    dock_message "$name" 100 &
-    local sender=$!
-    sleep 1
-    [ -e "$SESSION_DIR/done" ] && fail "the quit was taken while the requester was open"
-    screen_text | grep -qF "[ Continue ]" || fail "the requester went away by itself"
-    keys Enter
-    wait "$sender" || fail "the quit message got no reply"
-    finish_picker
-    expect_output ''
-}
-
 # German texts in a UTF-8 terminal, whether or not this machine has the
 # German locale's data installed.
 case_translated_texts() {

@@ -7,8 +7,6 @@
 
 SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zp-term.XXXXXX")
 TMUX_SOCKET="$SESSION_DIR/tmux.socket"
-XVFB_PID=
-BUS_PID=
 
 fail() {
     echo "FAIL: $*" >&2
@@ -22,11 +20,12 @@ fail() {
 stop_session() {
     [ -S "$TMUX_SOCKET" ] && tmux -S "$TMUX_SOCKET" kill-server 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$SESSION_DIR"
 }
 trap stop_session EXIT
+# shellcheck source=../support/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 tm() {
     tmux -S "$TMUX_SOCKET" "$@"
@@ -151,48 +150,6 @@ expect_output() {
 
 # A display of its own for the cases that need one.
 start_display() {
-    command -v Xvfb >/dev/null || fail "Xvfb is not installed"
-    exec 5>"$SESSION_DIR/display"
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$SESSION_DIR/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    exec 5>&-
-    local tries=0
-    while [ ! -s "$SESSION_DIR/display" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt 100 ] && fail "Xvfb did not start"
-        sleep 0.1
-    done
-    export DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
+    start_xvfb
     export ZP_KEEP_DISPLAY=1
-}
-
-# A session bus of the case's own, so that no case reaches the user's.
-start_bus() {
-    command -v dbus-daemon >/dev/null || fail "dbus-daemon is not installed"
-    local info
-    info=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>"$SESSION_DIR/bus.log") ||
-        fail "the session bus did not start"
-    export DBUS_SESSION_BUS_ADDRESS
-    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")
-    BUS_PID=$(sed -n 2p <<<"$info")
-    [ -n "$DBUS_SESSION_BUS_ADDRESS" ] && [ -n "$BUS_PID" ] || fail "the session bus gave no address"
-}
-
-# The bus name of the one picker on the case's bus, once it has one.
-picker_name() {
-    local tries=0 name
-    until name=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.ListNames 2>/dev/null | grep -o 'org\.zarnopicker\.Zarnopicker\.i[0-9]*'); do
-        tries=$((tries + 1))
-        [ $tries -gt 100 ] && fail "the picker never appeared on the bus"
-        sleep 0.1
-    done
-    echo "$name"
-}
-
-# A dock message of a type to the picker; the call returns when the
-# program has replied.
-dock_message() {
-    dbus-send --session --print-reply --dest="$1" /org/zarnopicker/Zarnopicker org.zarnopicker.Dock.Message \
-        uint32:"$2" >/dev/null
 }

@@ -1,0 +1,20 @@
+# A virtual X display of the case's own. Sourced by the end-to-end
+# harnesses, after they define fail and SESSION_DIR; start_xvfb leaves the
+# server's pid in XVFB_PID and exports DISPLAY.
+
+XVFB_PID=
+
+start_xvfb() {
+    command -v Xvfb >/dev/null || fail "Xvfb is not installed"
+    exec 5>"$SESSION_DIR/display"
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$SESSION_DIR/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    exec 5>&-
+    local tries=0
+    while [ ! -s "$SESSION_DIR/display" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt 100 ] && fail "Xvfb did not start"
+        sleep 0.1
+    done
+    export DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
+}
