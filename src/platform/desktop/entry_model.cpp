@@ -62,14 +62,6 @@ struct Node* EntryModel::NodeAt(int row) const
     return row >= 0 && row < rowCount() ? nodes_[static_cast<std::size_t>(row)] : nullptr;
 }
 
-int EntryModel::RowOf(const struct Node* node) const
-{
-    for (std::size_t row = 0; row < nodes_.size(); ++row)
-        if (nodes_[row] == node)
-            return static_cast<int>(row);
-    return -1;
-}
-
 const char* EntryModel::TextAt(int row) const
 {
     const struct Node* node = NodeAt(row);

@@ -27,7 +27,6 @@ public:
                           Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
     struct Node* NodeAt(int row) const;
-    int RowOf(const struct Node* node) const;  // -1 when the node is not shown
     const char* TextAt(int row) const;
 
     // The bytes the model itself holds for the rows, whatever the texts.
