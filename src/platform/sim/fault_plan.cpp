@@ -1,16 +1,15 @@
 #include "fault_plan.h"
 
+#include <utility>
+
 namespace zp::sim {
 namespace {
 
-// The count a planned fault compares with its ordinal; 0 when this
-// acquisition is not one the fault counts.
-unsigned long CountFor(const PlannedFault& fault, Acquisition what, std::string_view detail,
-                       unsigned long overall, unsigned long ofKind, unsigned long ofDetail) {
-    if (fault.any) return overall;
-    if (fault.kind != what) return 0;
-    if (!fault.detail) return ofKind;
-    return *fault.detail == detail ? ofDetail : 0;
+// Whether a planned fault counts this acquisition.
+bool Matches(const PlannedFault& fault, Acquisition what, std::string_view detail) {
+    if (fault.any) return true;
+    if (fault.kind != what) return false;
+    return !fault.detail || *fault.detail == detail;
 }
 
 }  // namespace
@@ -20,17 +19,14 @@ FaultPlan::FaultPlan(std::vector<PlannedFault> faults) {
 }
 
 std::optional<std::string> FaultPlan::Count(Acquisition what, std::string_view detail) {
-    unsigned long overall = ++total_;
-    unsigned long ofKind = ++perKind_[what];
-    unsigned long ofDetail = ++perDetail_[std::make_pair(what, std::string(detail))];
+    ++total_;
     bool fires = false;
     unsigned long ordinal = 0;
     for (Planned& planned : faults_) {
-        if (planned.reached) continue;
-        const PlannedFault& fault = planned.fault;
-        if (CountFor(fault, what, detail, overall, ofKind, ofDetail) != fault.ordinal) continue;
+        if (planned.reached || !Matches(planned.fault, what, detail)) continue;
+        if (++planned.seen != planned.fault.ordinal) continue;
         planned.reached = true;
-        if (!fires) ordinal = fault.ordinal;
+        if (!fires) ordinal = planned.fault.ordinal;
         fires = true;
     }
     if (!fires) return std::nullopt;

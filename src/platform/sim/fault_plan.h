@@ -1,12 +1,11 @@
-// Which acquisitions fail: every acquisition is counted overall, per kind
-// and per kind and detail, and a planned fault fires when its count comes.
+// Which acquisitions fail: each planned fault counts the acquisitions it
+// names (all of them, one kind, or one kind with one detail) and fires
+// when its count comes.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "scenario.h"
@@ -30,12 +29,11 @@ public:
 private:
     struct Planned {
         PlannedFault fault;
+        unsigned long seen = 0;  // acquisitions of the kind this fault counts
         bool reached = false;
     };
     std::vector<Planned> faults_;
     unsigned long total_ = 0;
-    std::map<Acquisition, unsigned long> perKind_;
-    std::map<std::pair<Acquisition, std::string>, unsigned long, std::less<>> perDetail_;
 };
 
 }  // namespace zp::sim
