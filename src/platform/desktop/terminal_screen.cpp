@@ -23,9 +23,10 @@ namespace zp::desktop {
 
 namespace {
 
-// Long enough to gather the rest of a key's sequence, short enough that
-// Esc on its own counts at once.
-constexpr int escapeDelayMs = 25;
+// Long enough to gather the rest of a key's or a mouse report's sequence
+// when it comes in pieces (over ssh, on a loaded machine), short enough
+// that Esc on its own still counts at once.
+constexpr int escapeDelayMs = 100;
 
 // The locale variable that decides the character type, as the C library
 // reads them; empty when none is set.
