@@ -13,7 +13,7 @@ start_xvfb() {
     local tries=0
     while [ ! -s "$SESSION_DIR/display" ]; do
         tries=$((tries + 1))
-        [ $tries -gt 100 ] && fail "Xvfb did not start"
+        [ $tries -gt 300 ] && fail "Xvfb did not start: $(tail -n 5 "$SESSION_DIR/xvfb.log")"
         sleep 0.1
     done
     export DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
