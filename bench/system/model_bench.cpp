@@ -35,24 +35,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Everything exists and nothing fails; journal lines are kept or not.
-class BenchHost final : public zp::Host {
+class BenchHost final : public zp::QuietHost {
 public:
     explicit BenchHost(bool keepJournal) : keepJournal_(keepJournal) {}
 
-    bool HasLibrary(std::string_view, unsigned) override { return true; }
-    bool HasInterface(std::string_view, std::string_view) override { return true; }
-    bool HasClass(std::string_view) override { return true; }
-    bool Fails(zp::Acquisition, std::string_view) override { return false; }
-    std::optional<std::map<long, std::string>> LoadCatalog(std::string_view, std::string_view) override
-    {
-        return std::nullopt;
-    }
-    bool ShowWindow(zp::WindowObject&) override { return true; }
-    void HideWindow(zp::WindowObject&) override {}
-    bool ShowIcon(zp::WindowObject&) override { return true; }
-    void HideIcon(zp::WindowObject&) override {}
-    unsigned RunRequester(zp::RequesterObject&, zp::WindowObject*) override { return 0; }
-    void WaitForSignals(std::uint32_t) override { std::abort(); }
     bool KeepsJournal() const override { return keepJournal_; }
     void Journal(std::string_view line) override { journalBytes += line.size(); }
     void Breach(std::string_view what) override

@@ -16,21 +16,8 @@
 
 namespace {
 
-class SilentHost final : public zp::Host {
+class SilentHost final : public zp::QuietHost {
 public:
-    bool HasLibrary(std::string_view, unsigned) override { return true; }
-    bool HasInterface(std::string_view, std::string_view) override { return true; }
-    bool HasClass(std::string_view) override { return true; }
-    bool Fails(zp::Acquisition, std::string_view) override { return false; }
-    std::optional<std::map<long, std::string>> LoadCatalog(std::string_view, std::string_view) override
-    {
-        return std::nullopt;
-    }
-    bool ShowWindow(zp::WindowObject&) override { return true; }
-    void HideWindow(zp::WindowObject&) override {}
-    bool ShowIcon(zp::WindowObject&) override { return true; }
-    void HideIcon(zp::WindowObject&) override {}
-    unsigned RunRequester(zp::RequesterObject&, zp::WindowObject*) override { return 0; }
     void WaitForSignals(std::uint32_t) override { FAIL() << "nothing to wait for"; }
     void Breach(std::string_view what) override { breaches.emplace_back(what); }
 

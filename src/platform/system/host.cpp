@@ -4,27 +4,12 @@
 
 namespace zp {
 
-namespace {
+void QuietHost::WaitForSignals(std::uint32_t)
+{
+    std::abort();
+}
 
-// Used until a host installs itself: everything exists, nothing fails,
-// and nothing can ever arrive, so a wait can only end the process.
-class QuietHost final : public Host {
-public:
-    bool HasLibrary(std::string_view, unsigned) override { return true; }
-    bool HasInterface(std::string_view, std::string_view) override { return true; }
-    bool HasClass(std::string_view) override { return true; }
-    bool Fails(Acquisition, std::string_view) override { return false; }
-    std::optional<std::map<long, std::string>> LoadCatalog(std::string_view, std::string_view) override
-    {
-        return std::nullopt;
-    }
-    bool ShowWindow(WindowObject&) override { return true; }
-    void HideWindow(WindowObject&) override {}
-    bool ShowIcon(WindowObject&) override { return true; }
-    void HideIcon(WindowObject&) override {}
-    unsigned RunRequester(RequesterObject&, WindowObject*) override { return 0; }
-    void WaitForSignals(std::uint32_t) override { std::abort(); }
-};
+namespace {
 
 QuietHost quietHost;
 Host* installed = nullptr;

@@ -108,6 +108,28 @@ public:
     virtual void Breach(std::string_view what) { (void)what; }
 };
 
+// A host where everything exists, nothing fails, no window is drawn and
+// nothing can ever arrive, so that a wait can only end the process. The
+// model uses it until a host installs itself; tests and benchmarks derive
+// from it and override what they look at.
+class QuietHost : public Host {
+public:
+    bool HasLibrary(std::string_view, unsigned) override { return true; }
+    bool HasInterface(std::string_view, std::string_view) override { return true; }
+    bool HasClass(std::string_view) override { return true; }
+    bool Fails(Acquisition, std::string_view) override { return false; }
+    std::optional<std::map<long, std::string>> LoadCatalog(std::string_view, std::string_view) override
+    {
+        return std::nullopt;
+    }
+    bool ShowWindow(WindowObject&) override { return true; }
+    void HideWindow(WindowObject&) override {}
+    bool ShowIcon(WindowObject&) override { return true; }
+    void HideIcon(WindowObject&) override {}
+    unsigned RunRequester(RequesterObject&, WindowObject*) override { return 0; }
+    void WaitForSignals(std::uint32_t) override;
+};
+
 // The host the model asks; installed by the host's start-up before main.
 Host& CurrentHost();
 void InstallHost(Host* host);
