@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs what building and testing Zarnopicker needs on Debian 12.
+# Installs what building and testing Zarnopicker needs on Debian 12 or 13.
+# Package names are the releases' own unversioned ones, so that both
+# resolve them.
 # Safe to run again: when everything is present it does nothing.
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config libgtest-dev # the build and the unit tests
-    clang libclang-rt-14-dev                      # fuzzing the catalog reader
+    clang libclang-rt-dev                         # fuzzing the catalog reader
     qt6-base-dev libxcb1-dev fonts-dejavu-core    # the desktop host
-    xvfb openbox xdotool x11-utils                # end-to-end tests on a virtual desktop
-    dbus                                          # a private session bus for the dock tests
+    xvfb openbox xdotool x11-utils procps         # end-to-end tests on a virtual desktop
+    dbus libglib2.0-bin dbus-x11                  # private session buses, gdbus, dbus-launch
     libncurses-dev tmux                           # the terminal screen and its tests
 )
 

@@ -65,8 +65,8 @@ MainWindowView* DesktopTest::OpenWindow()
         return nullptr;
     MainWindowView* view = host.ViewOf(static_cast<WindowObject&>(*window));
     if (view != nullptr) {
-        QApplication::setActiveWindow(view);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view));
     }
     return view;
 }

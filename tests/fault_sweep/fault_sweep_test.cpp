@@ -5,6 +5,7 @@
 // that belongs to the step that failed, and leave the ledger clean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>

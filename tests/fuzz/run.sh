@@ -9,9 +9,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 seconds=${1:-20}
 out="$root/build-fuzz"
-compiler=$(command -v clang++ || command -v clang++-14 || true)
+compiler=$(command -v clang++ || true)
 if [[ -z "$compiler" ]]; then
-    echo "run.sh: clang++ is needed (Debian: clang, libclang-rt-14-dev)" >&2
+    echo "run.sh: clang++ is needed (Debian: clang, libclang-rt-dev)" >&2
     exit 1
 fi
 
