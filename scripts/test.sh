@@ -9,6 +9,49 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 bash "$root/scripts/setup.sh"
 
+# Everything below runs with a temporary directory and a mark in the
+# environment of its own, so that a file or a process that a test leaves
+# behind is found, reported and fails the run.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zarnopicker-tests.XXXXXX")
+export TMPDIR=$scratch ZP_TEST_RUN=$scratch
+
+# The processes other than this script whose environment holds the mark.
+marked_processes() {
+    local dir pid entry
+    for dir in /proc/[0-9]*; do
+        pid=${dir#/proc/}
+        [[ $pid == "$$" ]] && continue
+        while IFS= read -r -d '' entry; do
+            if [[ $entry == "ZP_TEST_RUN=$scratch" ]]; then
+                echo "$pid"
+                break
+            fi
+        done 2>/dev/null <"$dir/environ"
+    done
+}
+
+check_leftovers() {
+    local files processes pid
+    sleep 1
+    files=$(find "$scratch" -mindepth 1 -maxdepth 1)
+    processes=$(marked_processes)
+    if [[ -n $files ]]; then
+        echo "test.sh: the tests left these in the temporary directory:" >&2
+        echo "$files" >&2
+        status=1
+    fi
+    if [[ -n $processes ]]; then
+        echo "test.sh: the tests left these processes running:" >&2
+        for pid in $processes; do
+            echo "  $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" >&2
+        done
+        # shellcheck disable=SC2086
+        kill $processes 2>/dev/null
+        status=1
+    fi
+    rm -rf "$scratch"
+}
+
 status=0
 run_configuration() {
     local dir=$1
@@ -25,6 +68,8 @@ run_configuration build-asan -DZP_SANITIZE=ON
 
 echo "== fuzzing the catalog reader"
 bash "$root/tests/fuzz/run.sh" 20 || status=1
+
+check_leftovers
 
 if [[ $status -ne 0 ]]; then
     echo "test.sh: FAILED" >&2

@@ -4,7 +4,9 @@
 #
 # Needs: ZP_PICKER (the Zarnopicker executable), ZP_SNAPSHOT (window_snapshot).
 
-SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zp-e2e.XXXXXX")
+# shellcheck source=../support/session_dir.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/session_dir.sh"
+new_session_dir zp-e2e
 WM_PID=
 PICKER_PID=
 

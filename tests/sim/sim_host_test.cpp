@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,9 +13,26 @@
 namespace zp::sim {
 namespace {
 
+// Journals go to a directory of this test process, removed when its tests
+// end. An environment is torn down by the process that set it up, never by
+// a death test's child, which must leave its journal for the parent to read.
+class JournalDirectory : public testing::Environment {
+public:
+    void SetUp() override {
+        std::string pattern = testing::TempDir() + "sim_host.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        path = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(path); }
+
+    static inline std::string path;
+};
+
+testing::Environment* const journalDirectory = testing::AddGlobalTestEnvironment(new JournalDirectory);
+
 std::string JournalPath() {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    return testing::TempDir() + "sim_host_" + test->name() + ".journal";
+    return JournalDirectory::path + "/" + test->name() + ".journal";
 }
 
 std::string WithJournal(const std::string& scenario) { return "journal " + JournalPath() + "\n" + scenario; }

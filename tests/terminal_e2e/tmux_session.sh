@@ -5,7 +5,9 @@
 #
 # Needs: ZP_PICKER (the Zarnopicker executable).
 
-SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zp-term.XXXXXX")
+# shellcheck source=../support/session_dir.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/session_dir.sh"
+new_session_dir zp-term
 TMUX_SOCKET="$SESSION_DIR/tmux.socket"
 
 fail() {
