@@ -16,17 +16,18 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/zarnopicker-tests.XXXXXX")
 export TMPDIR=$scratch ZP_TEST_RUN=$scratch
 
 # The processes other than this script whose environment holds the mark.
+# A process may end while it is looked at; it is then no longer left.
 marked_processes() {
     local dir pid entry
     for dir in /proc/[0-9]*; do
         pid=${dir#/proc/}
         [[ $pid == "$$" ]] && continue
-        while IFS= read -r -d '' entry; do
+        { while IFS= read -r -d '' entry; do
             if [[ $entry == "ZP_TEST_RUN=$scratch" ]]; then
                 echo "$pid"
                 break
             fi
-        done 2>/dev/null <"$dir/environ"
+        done <"$dir/environ"; } 2>/dev/null || true
     done
 }
 
@@ -46,7 +47,7 @@ check_leftovers() {
             echo "  $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" >&2
         done
         # shellcheck disable=SC2086
-        kill $processes 2>/dev/null
+        kill $processes 2>/dev/null || true
         status=1
     fi
     rm -rf "$scratch"
