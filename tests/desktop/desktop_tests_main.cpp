@@ -10,6 +10,7 @@
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("XDG_RUNTIME_DIR", ZP_DESKTOP_TEST_RUNTIME, 1);
     zp::desktop::SilenceQt();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

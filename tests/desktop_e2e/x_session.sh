@@ -38,7 +38,7 @@ start_session() {
     local tries=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         tries=$((tries + 1))
-        [ $tries -gt 300 ] && fail "openbox did not start: $(tail -n 5 "$SESSION_DIR/openbox.log")"
+        [ $tries -gt 300 ] && fail "openbox did not start on $DISPLAY: $(tail -n 5 "$SESSION_DIR/openbox.log")"
         sleep 0.1
     done
 }

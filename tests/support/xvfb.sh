@@ -7,7 +7,9 @@ XVFB_PID=
 start_xvfb() {
     command -v Xvfb >/dev/null || fail "Xvfb is not installed"
     exec 5>"$SESSION_DIR/display"
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$SESSION_DIR/xvfb.log" 2>&1 &
+    # -noreset: the server would otherwise reset whenever its last client
+    # leaves, and refuse the next one (the window manager, say) meanwhile.
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$SESSION_DIR/xvfb.log" 2>&1 &
     XVFB_PID=$!
     exec 5>&-
     local tries=0
@@ -17,4 +19,10 @@ start_xvfb() {
         sleep 0.1
     done
     export DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
+    tries=0
+    until xprop -root >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        [ $tries -gt 300 ] && fail "Xvfb on $DISPLAY does not answer: $(tail -n 5 "$SESSION_DIR/xvfb.log")"
+        sleep 0.1
+    done
 }
