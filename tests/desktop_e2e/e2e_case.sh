@@ -210,6 +210,71 @@ case_million_end_return() {
     expect_output '1000000\n'
 }
 
+# Lists that come from pipes: the window opens once the writer has closed
+# its end, and holds every line it wrote.
+fruit_lines() {
+    printf 'apple\nbanana\ncherry\ndate\n'
+}
+
+case_pipe_stdin() {
+    start_picker_fed fruit_lines /dev/stdin TEXT
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 2
+    finish_picker
+    expect_output 'banana\n'
+}
+
+case_process_substitution() {
+    start_picker <(fruit_lines) TEXT
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 3
+    finish_picker
+    expect_output 'cherry\n'
+}
+
+case_fifo() {
+    mkfifo "$SESSION_DIR/fifo"
+    start_picker "$SESSION_DIR/fifo" TEXT
+    fruit_lines | timeout "$WINDOW_LIMIT" tee "$SESSION_DIR/fifo" >/dev/null || fail "nobody read the FIFO"
+    wait_window Zarnopicker >/dev/null
+    xdotool key Down Return
+    finish_picker
+    expect_output 'banana\n'
+}
+
+many_lines() {
+    seq -f 'line %g of the piped list' 1 200000
+}
+
+case_pipe_200000_lines() {
+    PICKER_LIMIT=120
+    WINDOW_LIMIT=100
+    start_picker_fed many_lines /dev/stdin TEXT
+    wait_window Zarnopicker >/dev/null
+    xdotool key End Return
+    finish_picker
+    expect_output 'line 200000 of the piped list\n'
+}
+
+# A writer that takes its time: no window while it still writes.
+slow_lines() {
+    local line
+    for line in first second third; do
+        printf '%s\n' "$line"
+        sleep 1
+    done
+    touch "$SESSION_DIR/writer-done"
+}
+
+case_pipe_slow_writer() {
+    start_picker_fed slow_lines /dev/stdin TEXT
+    wait_window Zarnopicker >/dev/null
+    [ -e "$SESSION_DIR/writer-done" ] || fail "the window opened before the writer closed its end"
+    xdotool key End Return
+    finish_picker
+    expect_output 'third\n'
+}
+
 name=${1:-}
 declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
 if [ "$name" != no_display ] && [ "$name" != missing_file_first ]; then

@@ -48,11 +48,25 @@ start_session() {
 PICKER_LIMIT=60
 WINDOW_LIMIT=20
 
+# The picker under its time limit, with its streams and status kept.
+run_picker() {
+    timeout "$PICKER_LIMIT" "$ZP_PICKER" "$@" >"$SESSION_DIR/stdout" 2>"$SESSION_DIR/stderr"
+    echo $? >"$SESSION_DIR/status"
+}
+
 # Starts the picker in the background with the given arguments; its
 # output streams and exit status are kept for finish_picker.
 start_picker() {
-    ( timeout "$PICKER_LIMIT" "$ZP_PICKER" "$@" >"$SESSION_DIR/stdout" 2>"$SESSION_DIR/stderr"
-      echo $? >"$SESSION_DIR/status" ) &
+    run_picker "$@" </dev/null &
+    PICKER_PID=$!
+}
+
+# As start_picker, with what the shell function FEED writes piped into the
+# picker's standard input: start_picker_fed FEED ARGS...
+start_picker_fed() {
+    local feed=$1
+    shift
+    ( "$feed" | run_picker "$@" ) &
     PICKER_PID=$!
 }
 

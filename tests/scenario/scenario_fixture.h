@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,10 @@ protected:
     // the program's working directory.
     void SetUp() override { dir.Write("fruit.txt", kFruit); }
 
-    SimRun Run(const std::string& scenario, const std::vector<std::string>& args)
+    SimRun Run(const std::string& scenario, const std::vector<std::string>& args,
+               const std::optional<std::string>& input = std::nullopt)
     {
-        return RunSim(dir, scenario, args);
+        return RunSim(dir, scenario, args, input);
     }
 
     TempDir dir;

@@ -16,10 +16,12 @@ struct ProcessResult {
 
 // Runs path with exactly the argument vector given (which may be empty, so
 // that not even a program name is passed) and the environment given.
-// Standard input is /dev/null; standard output and error are captured
-// through files in scratchDir, which is also the child's working directory.
+// Standard input is /dev/null, or with input a pipe that carries those
+// bytes and is then closed; standard output and error are captured through
+// files in scratchDir, which is also the child's working directory.
 ProcessResult RunProcess(const std::string& path, const std::vector<std::string>& argv,
-                         const std::vector<std::string>& environment, const std::string& scratchDir);
+                         const std::vector<std::string>& environment, const std::string& scratchDir,
+                         const std::optional<std::string>& input = std::nullopt);
 
 std::string ReadFile(const std::string& path);
 

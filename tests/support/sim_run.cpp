@@ -81,7 +81,8 @@ std::vector<std::string> Lines(const std::string& text)
 
 }  // namespace
 
-SimRun RunSimWithArgv(const TempDir& dir, const std::string& scenario, const std::vector<std::string>& argv)
+SimRun RunSimWithArgv(const TempDir& dir, const std::string& scenario, const std::vector<std::string>& argv,
+                      const std::optional<std::string>& input)
 {
     const std::string journalPath = dir.Path() + "/journal";
     std::filesystem::remove(journalPath);
@@ -91,7 +92,7 @@ SimRun RunSimWithArgv(const TempDir& dir, const std::string& scenario, const std
         run.scenario += '\n';
     const std::string scenarioPath = dir.Write("scenario", run.scenario);
 
-    const ProcessResult result = RunProcess(SimPath(), argv, ChildEnvironment(scenarioPath), dir.Path());
+    const ProcessResult result = RunProcess(SimPath(), argv, ChildEnvironment(scenarioPath), dir.Path(), input);
     run.exitStatus = result.exitStatus;
     run.signal = result.signal;
     run.out = result.out;
@@ -100,11 +101,12 @@ SimRun RunSimWithArgv(const TempDir& dir, const std::string& scenario, const std
     return run;
 }
 
-SimRun RunSim(const TempDir& dir, const std::string& scenario, const std::vector<std::string>& args)
+SimRun RunSim(const TempDir& dir, const std::string& scenario, const std::vector<std::string>& args,
+              const std::optional<std::string>& input)
 {
     std::vector<std::string> argv{"Zarnopicker"};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunSimWithArgv(dir, scenario, argv);
+    return RunSimWithArgv(dir, scenario, argv, input);
 }
 
 bool IsNote(const std::string& line)

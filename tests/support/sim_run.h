@@ -2,6 +2,7 @@
 // standard output and error, its exit status and its journal.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,15 @@ struct SimRun {
 std::string SimPath();
 
 // Runs Zarnopicker-sim with the arguments after its name; the journal line
-// is added to the scenario.
-SimRun RunSim(const TempDir& dir, const std::string& scenario, const std::vector<std::string>& args);
+// is added to the scenario. With input, standard input is a pipe that
+// carries it (see RunProcess).
+SimRun RunSim(const TempDir& dir, const std::string& scenario, const std::vector<std::string>& args,
+              const std::optional<std::string>& input = std::nullopt);
 
 // Runs it with the argument vector exactly as given, the program name
 // included (so an empty vector passes no arguments at all).
-SimRun RunSimWithArgv(const TempDir& dir, const std::string& scenario, const std::vector<std::string>& argv);
+SimRun RunSimWithArgv(const TempDir& dir, const std::string& scenario, const std::vector<std::string>& argv,
+                      const std::optional<std::string>& input = std::nullopt);
 
 // ---- Reading the journal.
 

@@ -5,21 +5,31 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 
 #include "../dos.h"
 #include "host.h"
 #include "journal.h"
 #include "ledger.h"
+#include "stream_spool.h"
 
 namespace zp {
 
 namespace {
 
+// Read reports a signed 32-bit count, so no file longer than this can be
+// read whole.
+constexpr int64 kLongestReadable = INT32_MAX;
+
 struct FileRecord {
-    int fd = -1;
+    int fd = -1;  // the file, or the spool of a stream
     std::string path;
+    // A stream longer than kLongestReadable: nothing of it is kept, and fd
+    // is the stream itself, open until Close as a file would be.
+    bool pastLongest = false;
 };
 
 struct State {
@@ -55,17 +65,40 @@ FileRecord* Usable(BPTR file, std::string_view call)
     return RecordOf(file);
 }
 
-int OpenForReading(const char* path)
+// Streams have no size until they end, so they are read whole here and
+// are then sized and read like any regular file.
+bool IsStream(mode_t mode)
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    return S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode);
+}
+
+int OpenPath(const char* path)
+{
+    int fd;
+    do
+        fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// A record for the path, with no file (fd -1) when it cannot be read.
+FileRecord OpenForReading(const char* path)
+{
+    const int fd = OpenPath(path);
     if (fd < 0)
-        return -1;
+        return {};
     struct stat status{};
     if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
         ::close(fd);
-        return -1;
+        return {};
     }
-    return fd;
+    if (!IsStream(status.st_mode))
+        return {fd, path};
+    const Spool spool = SpoolStream(fd, kLongestReadable);
+    if (spool.outcome == Spool::Outcome::TooLong)
+        return {fd, path, true};
+    ::close(fd);
+    return {spool.fd, path};
 }
 
 LONG ReadFully(int fd, char* buffer, LONG length)
@@ -102,9 +135,9 @@ BPTR DOSIFace::Open(CONST_STRPTR name, LONG accessMode)
     using namespace zp;
     BPTR file = 0;
     if (name != nullptr && accessMode == MODE_OLDFILE && !CurrentHost().Fails(Acquisition::File, name)) {
-        const int fd = OpenForReading(name);
-        if (fd >= 0) {
-            FileRecord& record = S().files.emplace_back(FileRecord{fd, name});
+        FileRecord opened = OpenForReading(name);
+        if (opened.fd >= 0) {
+            FileRecord& record = S().files.emplace_back(std::move(opened));
             ledger::Enter(ledger::Kind::File, &record, std::string("file ") + journal::Quote(name), ledger::Duty::Release);
             file = HandleOf(record);
         }
@@ -136,7 +169,9 @@ int64 DOSIFace::GetFileSize(BPTR file)
     int64 size = -1;
     if (FileRecord* record = Usable(file, "GetFileSize")) {
         struct stat status{};
-        if (::fstat(record->fd, &status) == 0)
+        if (record->pastLongest)
+            size = kLongestReadable + 1;
+        else if (::fstat(record->fd, &status) == 0)
             size = static_cast<int64>(status.st_size);
     }
     if (journal::Active())
@@ -148,7 +183,8 @@ LONG DOSIFace::Read(BPTR file, APTR buffer, LONG length)
 {
     using namespace zp;
     LONG count = -1;
-    if (FileRecord* record = Usable(file, "Read"); record != nullptr && buffer != nullptr && length >= 0) {
+    if (FileRecord* record = Usable(file, "Read");
+        record != nullptr && !record->pastLongest && buffer != nullptr && length >= 0) {
         LONG wanted = length;
         if (length > 0 && CurrentHost().Fails(Acquisition::Read, ""))
             wanted = length - 1;
