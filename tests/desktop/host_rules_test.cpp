@@ -1,23 +1,26 @@
 // Decisions the desktop host makes before and around the toolkit: which
-// platform to start on, what an odd window size becomes, how a label's
+// platform to start on, which session bus it may reach, what an odd window size becomes, how a label's
 // mnemonic is written.
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/desktop/display_probe.h"
 #include "platform/desktop/main_window_view.h"
 #include "platform/desktop/raw_keys.h"
+#include "platform/desktop/session_bus.h"
 
 namespace zp::desktop::test {
 namespace {
 
-// A listening socket standing in for a Wayland compositor.
-class FakeCompositor {
+// A listening socket standing in for a Wayland compositor or a bus.
+class ListeningSocket {
 public:
-    explicit FakeCompositor(const std::string& path)
+    explicit ListeningSocket(const std::string& path)
     {
         fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
@@ -26,7 +29,7 @@ public:
         listening_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
                      ::listen(fd_, 4) == 0;
     }
-    ~FakeCompositor() { ::close(fd_); }
+    ~ListeningSocket() { ::close(fd_); }
     bool Listening() const { return listening_; }
 
 private:
@@ -51,7 +54,7 @@ TEST(DisplayProbe, ChoosesAPlatformOnlyWhereADisplayAnswers)
     QTemporaryDir runtime;
     ASSERT_TRUE(runtime.isValid());
     const std::string dir = runtime.path().toStdString();
-    FakeCompositor compositor(dir + "/wayland-7");
+    ListeningSocket compositor(dir + "/wayland-7");
     ASSERT_TRUE(compositor.Listening());
 
     struct Case {
@@ -75,6 +78,46 @@ TEST(DisplayProbe, ChoosesAPlatformOnlyWhereADisplayAnswers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ChoosePlatform(c.environment), c.chosen);
+    }
+}
+
+TEST(SessionBus, OnlyABusGivenIsReached)
+{
+    QTemporaryDir parent;
+    ASSERT_TRUE(parent.isValid());
+    // Bytes a bus address must escape, in the runtime directory's name.
+    const std::string withBus = parent.path().toStdString() + "/run 100%";
+    const std::string withFile = parent.path().toStdString() + "/file";
+    const std::string withDirectory = parent.path().toStdString() + "/directory";
+    ASSERT_EQ(::mkdir(withBus.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(withFile.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(withDirectory.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((withDirectory + "/bus").c_str(), 0700), 0);
+    ListeningSocket bus(withBus + "/bus");
+    ASSERT_TRUE(bus.Listening());
+    QFile file(QString::fromStdString(withFile + "/bus"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const std::string escaped = "unix:path=" + parent.path().toStdString() + "/run%20100%25/bus";
+
+    struct Case {
+        const char* name;
+        std::string address, runtimeDir;
+        std::optional<std::string> chosen;
+    };
+    const Case cases[] = {
+        {"address given", "unix:path=/given", withBus, "unix:path=/given"},
+        {"address given, no runtime dir", "tcp:host=localhost,port=1", "", "tcp:host=localhost,port=1"},
+        {"the runtime dir's socket", "", withBus, escaped},
+        {"a regular file named bus", "", withFile, std::nullopt},
+        {"a directory named bus", "", withDirectory, std::nullopt},
+        {"no bus in the runtime dir", "", parent.path().toStdString(), std::nullopt},
+        {"a relative runtime dir", "", "run", std::nullopt},
+        {"nothing at all", "", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChooseSessionBusAddress(c.address, c.runtimeDir), c.chosen);
     }
 }
 

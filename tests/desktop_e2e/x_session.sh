@@ -48,9 +48,11 @@ start_session() {
 PICKER_LIMIT=60
 WINDOW_LIMIT=20
 
-# The picker under its time limit, with its streams and status kept.
+# The picker under its time limit, with its streams and status kept. What
+# it starts inherits the mark in its environment, so that a process it
+# leaves behind can be found.
 run_picker() {
-    timeout "$PICKER_LIMIT" "$ZP_PICKER" "$@" >"$SESSION_DIR/stdout" 2>"$SESSION_DIR/stderr"
+    ZP_PICKER_MARK=$SESSION_DIR timeout "$PICKER_LIMIT" "$ZP_PICKER" "$@" >"$SESSION_DIR/stdout" 2>"$SESSION_DIR/stderr"
     echo $? >"$SESSION_DIR/status"
 }
 
@@ -94,11 +96,19 @@ wait_gone() {
 finish_picker() {
     wait "$PICKER_PID"
     PICKER_PID=
+    expect_nothing_left
     local status
     status=$(cat "$SESSION_DIR/status")
     [ "$status" = 0 ] || fail "exit status $status (stderr: $(cat "$SESSION_DIR/stderr"))"
     [ -s "$SESSION_DIR/stderr" ] && fail "the picker wrote on standard error: $(cat "$SESSION_DIR/stderr")"
     return 0
+}
+
+# Fails when a process the picker started outlived it.
+expect_nothing_left() {
+    local left
+    left=$(grep -lzxF "ZP_PICKER_MARK=$SESSION_DIR" /proc/[0-9]*/environ 2>/dev/null | tr -dc '0-9\n' | paste -sd,)
+    [ -z "$left" ] || fail "the picker left processes running: $(ps -o pid=,args= -p "$left")"
 }
 
 # Compares what the picker printed, byte for byte, with the text given

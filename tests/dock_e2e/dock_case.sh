@@ -200,6 +200,32 @@ case_no_bus() {
     expect_output 'banana\n'
 }
 
+# With no address and no bus anywhere, the bus library would start one of
+# its own through dbus-launch, and it would outlive the picker.
+case_no_address_starts_nothing() {
+    command -v dbus-launch >/dev/null || fail "dbus-launch is not installed"
+    unset DBUS_SESSION_BUS_ADDRESS
+    start_picker "$fruit" TEXT
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 3
+    finish_picker
+    expect_output 'cherry\n'
+}
+
+# The user's bus in the runtime directory is a bus given, address or not.
+case_runtime_dir_bus() {
+    start_bus "unix:path=$XDG_RUNTIME_DIR/bus"
+    local address=$DBUS_SESSION_BUS_ADDRESS
+    unset DBUS_SESSION_BUS_ADDRESS
+    start_picker "$fruit"
+    export DBUS_SESSION_BUS_ADDRESS=$address
+    wait_window Zarnopicker >/dev/null
+    name=$(wait_new_name)
+    expect_empty_reply quit_line "$name"
+    finish_picker
+    expect_output ''
+}
+
 case_unreachable_bus() {
     DBUS_SESSION_BUS_ADDRESS="unix:path=$SESSION_DIR/no-bus-here" start_picker "$fruit"
     w=$(wait_window Zarnopicker)
@@ -212,7 +238,7 @@ name=${1:-}
 declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
 start_session
 case "$name" in
-no_bus | unreachable_bus) ;;
+no_bus | unreachable_bus | no_address_starts_nothing | runtime_dir_bus) ;;
 *) start_bus ;;
 esac
 "case_$name"

@@ -23,11 +23,14 @@ message_line() {
 
 BUS_PID=
 
-# A session bus of the case's own, so that no case reaches the user's.
+# A session bus of the case's own, so that no case reaches the user's;
+# listening where the address given says, if one is.
+#   start_bus [ADDRESS]
 start_bus() {
     command -v dbus-daemon >/dev/null || fail "dbus-daemon is not installed"
     local info
-    info=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>"$SESSION_DIR/bus.log") ||
+    info=$(dbus-daemon --session ${1:+"--address=$1"} --fork --nopidfile --print-address=1 --print-pid=1 \
+        2>"$SESSION_DIR/bus.log") ||
         fail "the session bus did not start"
     export DBUS_SESSION_BUS_ADDRESS
     DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")

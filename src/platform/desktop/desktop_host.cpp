@@ -12,6 +12,7 @@
 #include "platform/system/task_signals.h"
 #include "qt_session.h"
 #include "requester_dialog.h"
+#include "session_bus.h"
 #include "terminal_host.h"
 
 namespace zp::desktop {
@@ -77,6 +78,7 @@ bool DesktopHost::ConnectDesktop()
     if (connectTried_)
         return connected_;
     connectTried_ = true;
+    DecideSessionBus();
     if (QCoreApplication::instance() == nullptr) {
         application_ = StartApplication();
         // Without a display the terminal alone is the screen, and the

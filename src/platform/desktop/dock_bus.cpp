@@ -1,11 +1,11 @@
 #include "dock_bus.h"
 
 #include <QDBusMessage>
-#include <cstdlib>
 
 #include "platform/application.h"
 #include "platform/system/events.h"
 #include "qt_session.h"
+#include "session_bus.h"
 
 namespace zp::desktop {
 
@@ -122,10 +122,7 @@ DockBus::~DockBus()
 
 bool DockBus::Publish(std::uint32_t id)
 {
-    // Without an address the bus library would try to start a bus of its
-    // own; a missing address means there is no session bus.
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address == nullptr || *address == '\0')
+    if (!SessionBusGiven())
         return false;
     SilenceQt();
     QDBusConnection bus = QDBusConnection::sessionBus();
