@@ -10,10 +10,14 @@ new_session_dir zp-e2e
 WM_PID=
 PICKER_PID=
 
+# A failure inside $(...) ends only that subshell; it then ends the case
+# itself too, rather than letting the case go on without what it waited for.
 fail() {
     echo "FAIL: $*" >&2
+    [ "$BASHPID" != "$$" ] && kill -TERM "$$"
     exit 1
 }
+trap 'exit 1' TERM
 
 stop_session() {
     [ -n "$PICKER_PID" ] && kill "$PICKER_PID" 2>/dev/null
@@ -76,7 +80,7 @@ start_picker_fed() {
 wait_window() {
     local id
     id=$(timeout "$WINDOW_LIMIT" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-    [ -n "$id" ] || fail "no window titled \"$1\" appeared"
+    [ -n "$id" ] || fail "no window titled \"$1\" appeared (picker's stderr: $(cat "$SESSION_DIR/stderr" 2>/dev/null))"
     # Give the toolkit a moment to paint before anyone looks or clicks.
     sleep 0.3
     echo "$id"
