@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "compositor_sync.h"
 #include "desktop_screens.h"
 #include "dock_bus.h"
 #include "main_window_view.h"
@@ -99,6 +100,8 @@ void DesktopHost::Disconnect()
     views_.clear();
     terminal_.reset();
     dock_.reset();
+    if (application_)
+        WaitForCompositor();
     application_.reset();
 }
 
