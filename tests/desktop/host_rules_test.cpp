@@ -121,6 +121,39 @@ TEST(SessionBus, OnlyABusGivenIsReached)
     }
 }
 
+TEST(SessionBus, ABusIsReachableWhereASocketAccepts)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string root = dir.path().toStdString();
+    ASSERT_EQ(::mkdir((root + "/a b").c_str(), 0700), 0);
+    ListeningSocket bus(root + "/a b/bus");
+    ASSERT_TRUE(bus.Listening());
+    const std::string listening = "unix:path=" + root + "/a%20b/bus";
+    const std::string silent = "unix:path=" + root + "/nothing";
+
+    struct Case {
+        const char* name;
+        std::string address;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {"a listening socket, escaped", listening, true},
+        {"no socket at the path", silent, false},
+        {"the second of two entries", silent + ";" + listening, true},
+        {"with other keys before the path", "unix:guid=0123," + listening.substr(5), true},
+        {"a malformed escape", "unix:path=" + root + "/a%2", false},
+        {"the address that names no transport", "disabled:", false},
+        {"no transport at all", "nonsense", false},
+        {"a transport that is not tried", "tcp:host=localhost,port=1", true},
+        {"an empty list", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BusReachable(c.address), c.reachable);
+    }
+}
+
 TEST(WindowSize, OddSizesBecomeUsableOnes)
 {
     const QSize smallest(120, 90);

@@ -135,7 +135,7 @@ finish_picker() {
     done
     local status
     status=$(cat "$SESSION_DIR/status")
-    [ "$status" = 0 ] || fail "exit status $status"
+    [ "$status" = 0 ] || fail "exit status $status (stderr: $(head -c 2000 "$SESSION_DIR/stderr"))"
     [ ! -s "$SESSION_DIR/stderr" ] || fail "standard error: $(head -c 400 "$SESSION_DIR/stderr")"
     cmp -s "$SESSION_DIR/modes-before" "$SESSION_DIR/modes-after" ||
         fail "terminal modes changed: $(cat "$SESSION_DIR/modes-before") became $(cat "$SESSION_DIR/modes-after")"
