@@ -1,11 +1,11 @@
 # A private desktop for one end-to-end case: Xvfb on a display of its own
 # with openbox as the window manager, and helpers that drive the picker
-# with xdotool the way a person would. Sourced by e2e_case.sh.
+# with xdotool the way a person would. Sourced by the window and dock cases.
 #
 # Needs: ZP_PICKER (the Zarnopicker executable), ZP_SNAPSHOT (window_snapshot).
 
-# shellcheck source=../support/session_dir.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../support/session_dir.sh"
+# shellcheck source=session_dir.sh
+. "$(dirname "${BASH_SOURCE[0]}")/session_dir.sh"
 new_session_dir zp-e2e
 WM_PID=
 PICKER_PID=
@@ -23,8 +23,8 @@ stop_session() {
     rm -rf "$SESSION_DIR"
 }
 trap stop_session EXIT
-# shellcheck source=../support/xvfb.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+# shellcheck source=xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 start_session() {
     for tool in Xvfb openbox xdotool xwininfo xprop; do

@@ -5,8 +5,8 @@
 #   dock_terminal_case.sh CASE
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../terminal_e2e/tmux_session.sh
-. "$here/../terminal_e2e/tmux_session.sh"
+# shellcheck source=../../../support/tmux_session.sh
+. "$here/../../../support/tmux_session.sh"
 
 [ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
 

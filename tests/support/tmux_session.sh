@@ -1,12 +1,12 @@
 # A private terminal for one end-to-end case: a tmux server of its own,
 # one pane of 80 by 24 cells in a UTF-8 locale, and helpers that drive the
 # picker there with send-keys and read the screen with capture-pane, the
-# way a person would use it over ssh. Sourced by terminal_case.sh.
+# way a person would use it over ssh. Sourced by the terminal and dock cases.
 #
 # Needs: ZP_PICKER (the Zarnopicker executable).
 
-# shellcheck source=../support/session_dir.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../support/session_dir.sh"
+# shellcheck source=session_dir.sh
+. "$(dirname "${BASH_SOURCE[0]}")/session_dir.sh"
 new_session_dir zp-term
 TMUX_SOCKET="$SESSION_DIR/tmux.socket"
 
@@ -26,8 +26,8 @@ stop_session() {
     rm -rf "$SESSION_DIR"
 }
 trap stop_session EXIT
-# shellcheck source=../support/xvfb.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+# shellcheck source=xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 tm() {
     tmux -S "$TMUX_SOCKET" "$@"

@@ -4,7 +4,7 @@
 # was tested.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-readme="$here/../../README.md"
+readme="$here/../../../../README.md"
 status=0
 while IFS= read -r line; do
     if ! grep -qxF -- "$line" "$readme"; then

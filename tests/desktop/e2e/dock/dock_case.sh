@@ -8,8 +8,8 @@
 # error.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../desktop_e2e/x_session.sh
-. "$here/../desktop_e2e/x_session.sh"
+# shellcheck source=../../../support/x_session.sh
+. "$here/../../../support/x_session.sh"
 
 [ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
 [ -x "${ZP_SNAPSHOT:-}" ] || fail "ZP_SNAPSHOT does not name window_snapshot"

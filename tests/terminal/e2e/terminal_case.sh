@@ -8,8 +8,8 @@
 # standard error and the terminal's modes after the run.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tmux_session.sh
-. "$here/tmux_session.sh"
+# shellcheck source=../../support/tmux_session.sh
+. "$here/../../support/tmux_session.sh"
 
 [ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
 

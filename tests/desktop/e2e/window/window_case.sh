@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # One end-to-end case of the shipped picker, as a person would use it:
-#   e2e_case.sh CASE
+#   window_case.sh CASE
 # Each case starts its own desktop, runs Zarnopicker on a small file,
 # drives it with the mouse and keyboard, and checks standard output byte
 # for byte, the exit status 0 and an empty standard error.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=x_session.sh
-. "$here/x_session.sh"
+# shellcheck source=../../../support/x_session.sh
+. "$here/../../../support/x_session.sh"
 
 [ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
 [ -x "${ZP_SNAPSHOT:-}" ] || fail "ZP_SNAPSHOT does not name window_snapshot"
