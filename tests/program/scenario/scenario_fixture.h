@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "sim_run.h"
+#include "usage_line.h"
 
 namespace zptest {
 
-inline const std::string kUsageLine =
-    "Zarnopicker: Usage Zarnopicker <filename> TEXT/S WIDTH/N HEIGHT/N TITLE/K PUBSCREEN/K\n";
 inline const std::string kFruit = "apple\nbanana\ncherry\n";
 
 class ScenarioTest : public ::testing::Test {

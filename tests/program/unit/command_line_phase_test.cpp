@@ -10,11 +10,11 @@
 
 #include "command_line.h"
 #include "program_state.h"
+#include "usage_line.h"
 
 namespace {
 
-const std::string kUsageLine =
-    "Zarnopicker: Usage Zarnopicker <filename> TEXT/S WIDTH/N HEIGHT/N TITLE/K PUBSCREEN/K\n";
+using zptest::kUsageLine;
 
 struct Outcome {
     BOOL goOn;
