@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The scratch directory of one end-to-end case, with the runtime directory
 # a user's session has: without one the toolkit makes a shared one in the
 # temporary directory and leaves it there. Sourced by the harnesses, which

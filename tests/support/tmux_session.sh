@@ -1,3 +1,4 @@
+# shellcheck shell=bash source-path=SCRIPTDIR
 # A private terminal for one end-to-end case: a tmux server of its own,
 # one pane of 80 by 24 cells in a UTF-8 locale, and helpers that drive the
 # picker there with send-keys and read the screen with capture-pane, the
@@ -145,6 +146,7 @@ finish_picker() {
 expect_output() {
     local expected
     expected=$(mktemp "$SESSION_DIR/expected.XXXXXX")
+    # shellcheck disable=SC2059
     printf "$1" >"$expected"
     cmp -s "$expected" "$SESSION_DIR/stdout" ||
         fail "standard output was $(od -An -c "$SESSION_DIR/stdout" | head -n 4 | tr -s ' '), expected $(od -An -c "$expected" | tr -s ' ')"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash source-path=SCRIPTDIR
 # A private desktop for one end-to-end case: Xvfb on a display of its own
 # with openbox as the window manager, and helpers that drive the picker
 # with xdotool the way a person would. Sourced by the window and dock cases.

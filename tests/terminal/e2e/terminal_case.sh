@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # One end-to-end case of the shipped picker in a terminal, as a person
 # would use it over ssh:
 #   terminal_case.sh CASE
@@ -351,7 +352,7 @@ case_workbench_with_display_is_not_terminal() {
 # German texts in a UTF-8 terminal, whether or not this machine has the
 # German locale's data installed.
 case_translated_texts() {
-    PICKER_LANG=de_DE.UTF-8 PICKER_LC_ALL= start_picker "$fruit"
+    PICKER_LANG=de_DE.UTF-8 PICKER_LC_ALL='' start_picker "$fruit"
     wait_screen Abbrechen
     keys F10
     wait_screen "Über..."

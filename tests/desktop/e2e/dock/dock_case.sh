@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # One end-to-end case of the dock over the session bus:
 #   dock_case.sh CASE
 # Each case starts its own desktop (the desktop cases' harness) and, where
@@ -186,7 +187,7 @@ case_no_bus() {
     BUS_PID=$(sed -n "s/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p" <<<"$display_bus")
     local address
     address=$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';$/\1/p" <<<"$display_bus")
-    [ -n "$BUS_PID" ] && [ -n "$address" ] || fail "the display's bus gave no address: $display_bus"
+    [[ -n $BUS_PID && -n $address ]] || fail "the display's bus gave no address: $display_bus"
     unset DBUS_SESSION_BUS_ADDRESS
     HOME="$SESSION_DIR" start_picker "$fruit" TEXT
     w=$(wait_window Zarnopicker)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The README's command lines for the dock, word for word, and the private
 # session bus the dock cases run on. Sourced by the dock cases, after a
 # harness that defines fail and SESSION_DIR.
@@ -35,7 +36,7 @@ start_bus() {
     export DBUS_SESSION_BUS_ADDRESS
     DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")
     BUS_PID=$(sed -n 2p <<<"$info")
-    [ -n "$DBUS_SESSION_BUS_ADDRESS" ] && [ -n "$BUS_PID" ] || fail "the session bus gave no address"
+    [[ -n $DBUS_SESSION_BUS_ADDRESS && -n $BUS_PID ]] || fail "the session bus gave no address"
 }
 
 stop_bus() {

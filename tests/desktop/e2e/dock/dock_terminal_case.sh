@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR disable=SC2119
 # One end-to-end case of the dock while the picker runs on the terminal
 # screen, with no display: the terminal cases' harness (a tmux pane) and
 # a private session bus, reached with the README's command lines.
 #   dock_terminal_case.sh CASE
+# These cases need neither start_bus's address nor the name that
+# wait_new_name skips, and leave both out.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../../support/tmux_session.sh

@@ -6,6 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readme="$here/../../../../README.md"
 status=0
+# "$TYPE" is matched literally: the README has 101 in its place.
+# shellcheck disable=SC2016
 while IFS= read -r line; do
     if ! grep -qxF -- "$line" "$readme"; then
         echo "readme_lines.sh: the README lacks the tested line: $line" >&2

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # One end-to-end case of the shipped picker, as a person would use it:
 #   window_case.sh CASE
 # Each case starts its own desktop, runs Zarnopicker on a small file,
@@ -135,8 +136,8 @@ case_title_and_size() {
     w=$(wait_window "Fruit bowl")
     read -r x y width height <<<"$(outer_geometry "$w")"
     [ "$width $height" = "320 260" ] || fail "outer size ${width}x$height, not 320x260"
-    [ $(((1280 - 320) / 2 - x)) -ge -1 ] && [ $(((1280 - 320) / 2 - x)) -le 1 ] || fail "left edge $x is not centred"
-    [ $(((1024 - 260) / 2 - y)) -ge -1 ] && [ $(((1024 - 260) / 2 - y)) -le 1 ] || fail "top edge $y is not centred"
+    [[ $(((1280 - 320) / 2 - x)) -ge -1 && $(((1280 - 320) / 2 - x)) -le 1 ]] || fail "left edge $x is not centred"
+    [[ $(((1024 - 260) / 2 - y)) -ge -1 && $(((1024 - 260) / 2 - y)) -le 1 ]] || fail "top edge $y is not centred"
     xdotool key Escape
     finish_picker
     expect_output ''
@@ -157,7 +158,7 @@ case_oversized() {
     w=$(wait_window Zarnopicker)
     read -r x _ width height <<<"$(outer_geometry "$w")"
     [ "$x $width" = "0 1280" ] || fail "a width larger than the screen gave ${width} at $x"
-    [ "$height" -gt 50 ] && [ "$height" -lt 400 ] || fail "a height of -3 gave $height"
+    [[ $height -gt 50 && $height -lt 400 ]] || fail "a height of -3 gave $height"
     click_entry "$w" 1
     finish_picker
     expect_output '1\n'
