@@ -34,11 +34,6 @@ tm() {
     tmux -S "$TMUX_SOCKET" "$@"
 }
 
-# Seconds a picker may run, and may take to draw its window; a case with
-# a large file raises them (a build with sanitizers is many times slower).
-PICKER_LIMIT=60
-WINDOW_LIMIT=20
-
 # What runs in the pane: the terminal's modes before and after, standard
 # output and standard error into files, the exit status. The pane stays
 # open afterwards so that its screen can still be read. With

@@ -44,11 +44,6 @@ start_session() {
     done
 }
 
-# Seconds a picker may run, and may take to show its window; a case with a
-# large file raises them (a build with sanitizers is many times slower).
-PICKER_LIMIT=60
-WINDOW_LIMIT=20
-
 # The picker under its time limit, with its streams and status kept. What
 # it starts inherits the mark in its environment, so that a process it
 # leaves behind can be found.

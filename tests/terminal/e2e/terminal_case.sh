@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../../support
 # One end-to-end case of the shipped picker in a terminal, as a person
 # would use it over ssh:
 #   terminal_case.sh CASE
@@ -14,8 +14,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 [ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
 
-fruit="$SESSION_DIR/fruit.txt"
-printf 'apple\nbanana\ncherry\ndate\n' >"$fruit"
 # The default window on the 80 by 24 pane: 25 by 12 cells, centred.
 top=6
 left=27

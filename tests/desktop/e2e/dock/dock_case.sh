@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../../../support
 # One end-to-end case of the dock over the session bus:
 #   dock_case.sh CASE
 # Each case starts its own desktop (the desktop cases' harness) and, where
@@ -17,9 +17,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=dock_lines.sh
 . "$here/dock_lines.sh"
-
-fruit="$SESSION_DIR/fruit.txt"
-printf 'apple\nbanana\ncherry\ndate\n' >"$fruit"
 
 # A call that must be refused with the error named.
 expect_error() {

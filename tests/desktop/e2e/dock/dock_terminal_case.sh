@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR disable=SC2119
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../../../support disable=SC2119
 # One end-to-end case of the dock while the picker runs on the terminal
 # screen, with no display: the terminal cases' harness (a tmux pane) and
 # a private session bus, reached with the README's command lines.
@@ -15,9 +15,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=dock_lines.sh
 . "$here/dock_lines.sh"
-
-fruit="$SESSION_DIR/fruit.txt"
-printf 'apple\nbanana\ncherry\ndate\n' >"$fruit"
 
 case_quit() {
     start_picker "$fruit"

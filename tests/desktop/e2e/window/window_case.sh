@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# shellcheck source-path=SCRIPTDIR
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../../../support
 # One end-to-end case of the shipped picker, as a person would use it:
 #   window_case.sh CASE
 # Each case starts its own desktop, runs Zarnopicker on a small file,
@@ -12,9 +12,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 [ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
 [ -x "${ZP_SNAPSHOT:-}" ] || fail "ZP_SNAPSHOT does not name window_snapshot"
-
-fruit="$SESSION_DIR/fruit.txt"
-printf 'apple\nbanana\ncherry\ndate\n' >"$fruit"
 
 # The Cancel button's middle, up from the window's bottom edge.
 cancel_up=31
@@ -214,7 +211,7 @@ case_million_end_return() {
 # Lists that come from pipes: the window opens once the writer has closed
 # its end, and holds every line it wrote.
 fruit_lines() {
-    printf 'apple\nbanana\ncherry\ndate\n'
+    cat "$fruit"
 }
 
 case_pipe_stdin() {
