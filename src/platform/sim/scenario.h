@@ -74,7 +74,8 @@ struct PlannedFault {
     Acquisition kind = Acquisition::Library;
     std::optional<std::string> detail;
     unsigned long ordinal = 1;
-    std::string text;  // the directive as written
+    bool onward = false;  // every later acquisition it counts fails too
+    std::string text;     // the directive as written
 };
 
 struct Scenario {

@@ -64,6 +64,20 @@ TEST(FaultPlan, EachDirectiveFailsExactlyItsAcquisition) {
         {"fail interface\nfail memory 6", {{2, "interface locale.library (#1)"}, {7, "memory 6 (#1)"}}},
         // Two faults on one acquisition make it fail once.
         {"fail any #7\nfail memory", {{7, "memory 6 (#7)"}}},
+        // Onward: the count's acquisition and every later one it counts;
+        // `any` goes on with the kind it fired on only.
+        {"fail memory #2 onward", {{8, "memory 12 (#2 onward)"}, {9, "memory 6 (#2 onward)"}}},
+        {"fail memory 6 onward", {{7, "memory 6 (#1 onward)"}, {9, "memory 6 (#1 onward)"}}},
+        {"fail any #7 onward", {{7, "memory 6 (#7 onward)"}, {8, "memory 12 (#7 onward)"}, {9, "memory 6 (#7 onward)"}}},
+        {"fail any #1 onward",
+         {{1, "library locale.library (#1 onward)"},
+          {4, "library graphics.library (#1 onward)"},
+          {6, "library intuition.library (#1 onward)"}}},
+        {"fail any #10 onward", {{10, "object button.gadget (#10 onward)"}}},
+        {"fail any #11 onward", {}},
+        {"fail library #4 onward", {}},
+        {"fail memory onward\nfail any #8", {{7, "memory 6 (#1 onward)"}, {8, "memory 12 (#1 onward)"}, {9, "memory 6 (#1 onward)"}}},
+        {"fail any #8\nfail memory onward", {{7, "memory 6 (#1 onward)"}, {8, "memory 12 (#8)"}, {9, "memory 6 (#1 onward)"}}},
     };
     for (const Case& c : cases) {
         FaultPlan plan = PlanOf(c.directives);
@@ -76,6 +90,17 @@ TEST(FaultPlan, AFaultFiresOnceEvenWhenCountsGoOn) {
     FaultPlan plan = PlanOf("fail memory");
     EXPECT_TRUE(plan.Count(Acquisition::Memory, "6"));
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(plan.Count(Acquisition::Memory, "6"));
+}
+
+TEST(FaultPlan, AnOnwardFaultNeverRecovers) {
+    FaultPlan plan = PlanOf("fail memory #2 onward");
+    EXPECT_FALSE(plan.Count(Acquisition::Memory, "6"));
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(plan.Count(Acquisition::Memory, "6")) << i;
+        EXPECT_FALSE(plan.Count(Acquisition::Object, "button.gadget")) << i;
+    }
+    EXPECT_TRUE(plan.AnyReached());
+    EXPECT_TRUE(plan.Unreached().empty());
 }
 
 TEST(FaultPlan, TellsWhichFaultsWereReached) {
@@ -92,6 +117,11 @@ TEST(FaultPlan, TellsWhichFaultsWereReached) {
     Failures(half);
     EXPECT_TRUE(half.AnyReached());
     EXPECT_EQ(half.Unreached(), std::vector<std::string>{"fail port"});
+
+    FaultPlan onward = PlanOf("fail any #11 onward");
+    Failures(onward);
+    EXPECT_FALSE(onward.AnyReached());
+    EXPECT_EQ(onward.Unreached(), std::vector<std::string>{"fail any #11 onward"});
 }
 
 }  // namespace

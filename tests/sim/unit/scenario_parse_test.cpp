@@ -88,8 +88,12 @@ TEST(ScenarioParse, Faults) {
         "fail object button.gadget #2\n"
         "fail port #3   # a comment after a count\n"
         "fail file \"#not-a-count\"\n"
-        "fail any #7\n");
-    ASSERT_EQ(scenario.faults.size(), 6u);
+        "fail any #7\n"
+        "fail any #9 onward\n"
+        "fail memory onward\n"
+        "fail memory 6 #2 onward\n"
+        "fail register \"onward\"\n");
+    ASSERT_EQ(scenario.faults.size(), 10u);
     const auto& f = scenario.faults;
     EXPECT_FALSE(f[0].any);
     EXPECT_EQ(f[0].kind, Acquisition::Memory);
@@ -108,6 +112,22 @@ TEST(ScenarioParse, Faults) {
     EXPECT_TRUE(f[5].any);
     EXPECT_EQ(f[5].ordinal, 7u);
     EXPECT_EQ(f[5].text, "fail any #7");
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_FALSE(f[i].onward) << f[i].text;
+    EXPECT_TRUE(f[6].any);
+    EXPECT_EQ(f[6].ordinal, 9u);
+    EXPECT_TRUE(f[6].onward);
+    EXPECT_EQ(f[6].text, "fail any #9 onward");
+    EXPECT_EQ(f[7].kind, Acquisition::Memory);
+    EXPECT_FALSE(f[7].detail);
+    EXPECT_EQ(f[7].ordinal, 1u);
+    EXPECT_TRUE(f[7].onward);
+    EXPECT_EQ(f[8].detail, "6");
+    EXPECT_EQ(f[8].ordinal, 2u);
+    EXPECT_TRUE(f[8].onward);
+    // Quoted, "onward" is a detail like any other.
+    EXPECT_EQ(f[9].kind, Acquisition::Registration);
+    EXPECT_EQ(f[9].detail, "onward");
+    EXPECT_FALSE(f[9].onward);
 }
 
 TEST(ScenarioParse, EveryKindOfAcquisitionHasItsName) {
@@ -246,6 +266,10 @@ TEST(ScenarioParse, ErrorsNameTheLineAndTheFault) {
         {"fail memory #0", "line 1: counts start at #1"},
         {"fail memory 6 #1 extra", "line 1: usage: fail"},
         {"fail any detail #1", "line 1: usage: fail"},
+        {"fail any onward", "line 1: fail any needs a count"},
+        {"fail memory onward #2", "line 1: onward comes last"},
+        {"fail memory 6 #2 onward extra", "line 1: usage: fail"},
+        {"fail onward", "line 1: unknown kind of acquisition \"onward\""},
         {"screen A front\nscreen B front", "line 2: only one screen can be in front"},
         {"screen A\nscreen A", "line 2: screen \"A\" is named twice"},
         {"screen A back", "line 1: usage: screen NAME [front]"},
