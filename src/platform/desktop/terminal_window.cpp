@@ -1,11 +1,10 @@
 #include "terminal_window.h"
 
-#include <Qt>
 #include <algorithm>
 
 #include "platform/system/events.h"
+#include "platform/system/raw_keys.h"
 #include "platform/system/window_object.h"
-#include "raw_keys.h"
 
 namespace zp::desktop {
 
@@ -32,31 +31,26 @@ bool StartsWith(const char* text, const std::string& prefix)
     return true;
 }
 
-// The key the desktop's keyboard would have, for its raw code.
-std::optional<int> QtKeyOf(const TerminalEvent& event)
+// The raw code of the key that gave the event, as the system's keyboard
+// would send it.
+std::optional<UWORD> RawKeyOf(const TerminalEvent& event)
 {
-    if (event.kind == TerminalEvent::Kind::Character) {
-        const char32_t c = event.character;
-        if (c > 0x20 && c < 0x7F)
-            return c >= 'a' && c <= 'z' ? static_cast<int>(c - 'a' + 'A') : static_cast<int>(c);
-        if (c == ' ')
-            return Qt::Key_Space;
-        return std::nullopt;
-    }
+    if (event.kind == TerminalEvent::Kind::Character)
+        return RawKeyOfCharacter(event.character);
     if (event.kind != TerminalEvent::Kind::Key)
         return std::nullopt;
     switch (event.key) {
-    case TerminalKey::Up: return Qt::Key_Up;
-    case TerminalKey::Down: return Qt::Key_Down;
-    case TerminalKey::Left: return Qt::Key_Left;
-    case TerminalKey::Right: return Qt::Key_Right;
-    case TerminalKey::Return: return Qt::Key_Return;
-    case TerminalKey::Enter: return Qt::Key_Enter;
-    case TerminalKey::Escape: return Qt::Key_Escape;
-    case TerminalKey::Tab: return Qt::Key_Tab;
-    case TerminalKey::Backspace: return Qt::Key_Backspace;
-    case TerminalKey::Delete: return Qt::Key_Delete;
-    case TerminalKey::Function: return Qt::Key_F1 + event.function - 1;
+    case TerminalKey::Up: return rawKeyUp;
+    case TerminalKey::Down: return rawKeyDown;
+    case TerminalKey::Left: return rawKeyLeft;
+    case TerminalKey::Right: return rawKeyRight;
+    case TerminalKey::Return: return rawKeyReturn;
+    case TerminalKey::Enter: return rawKeyEnter;
+    case TerminalKey::Escape: return rawKeyEscape;
+    case TerminalKey::Tab: return rawKeyTab;
+    case TerminalKey::Backspace: return rawKeyBackspace;
+    case TerminalKey::Delete: return rawKeyDelete;
+    case TerminalKey::Function: return RawKeyOfFunctionKey(event.function);
     default: return std::nullopt;
     }
 }
@@ -380,10 +374,7 @@ void TerminalWindow::Choose(long row)
 // reports no release.
 void TerminalWindow::PostKey(const TerminalEvent& event)
 {
-    const std::optional<int> key = QtKeyOf(event);
-    if (!key)
-        return;
-    const std::optional<UWORD> code = RawKeyCode(*key);
+    const std::optional<UWORD> code = RawKeyOf(event);
     if (!code)
         return;
     PostRawKey(window_, *code);
