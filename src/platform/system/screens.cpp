@@ -104,7 +104,7 @@ struct Screen* IntuitionIFace::LockPubScreen(CONST_STRPTR name)
 {
     using namespace zp;
     CheckInterface(this, "LockPubScreen");
-    const std::string wanted = name != nullptr ? name : "Workbench";
+    const std::string wanted = name != nullptr ? std::string(name) : std::string(defaultScreenName);
     struct Screen* locked = nullptr;
     ScreenRecord* record = FindScreen(wanted);
     if (record != nullptr && !CurrentHost().Fails(Acquisition::ScreenLock, wanted)) {

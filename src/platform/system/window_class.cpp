@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "events.h"
 #include "host.h"
 #include "journal.h"
 #include "ledger.h"
@@ -155,9 +156,9 @@ Object* FirstOf(Object* object, ObjectClass kind)
     return nullptr;
 }
 
-std::string TextOr(const char* text, const char* fallback)
+std::string TextOr(const char* text, std::string_view fallback)
 {
-    return text != nullptr ? text : fallback;
+    return text != nullptr ? std::string(text) : std::string(fallback);
 }
 
 }  // namespace
@@ -275,7 +276,7 @@ std::string WindowObject::IconTitle() const
 
 std::string WindowObject::ScreenName() const
 {
-    return TextOr(Text(WA_PubScreenName), "Workbench");
+    return TextOr(Text(WA_PubScreenName), defaultScreenName);
 }
 
 Object* WindowObject::ListBrowser() const
