@@ -4,32 +4,15 @@
 
 #include "platform/system/events.h"
 #include "platform/system/raw_keys.h"
+#include "platform/system/type_to_find.h"
 #include "platform/system/window_object.h"
 
 namespace zp::desktop {
 
 namespace {
 
-// Typing that pauses longer than this starts a new search.
-constexpr std::chrono::milliseconds typingPause{1000};
 constexpr long wheelStep = 3;
 constexpr int gadgetWidth = 3;
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWith(const char* text, const std::string& prefix)
-{
-    if (text == nullptr)
-        return prefix.empty();
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (text[i] == '\0' || Lower(text[i]) != Lower(prefix[i]))
-            return false;
-    }
-    return true;
-}
 
 // The raw code of the key that gave the event, as the system's keyboard
 // would send it.
@@ -246,7 +229,7 @@ void TerminalWindow::HandleIcon(const TerminalEvent& event)
 void TerminalWindow::HandleKey(const TerminalEvent& event)
 {
     PostKey(event);
-    typed_.clear();
+    typing_.Forget();
     const long page = std::max(1, Place().list.rows);
     const long last = static_cast<long>(nodes_.size()) - 1;
     switch (event.key) {
@@ -291,7 +274,7 @@ void TerminalWindow::HandleMouse(const TerminalEvent& event)
         }
         return;
     }
-    typed_.clear();
+    typing_.Forget();
     if (layout.list.Contains(event.row, event.column)) {
         const long row = top_ + (event.row - layout.list.top);
         if (row < static_cast<long>(nodes_.size())) {
@@ -336,25 +319,13 @@ void TerminalWindow::HandleAlt(char32_t key)
     }
 }
 
-// Typing jumps to the next entry that starts with what has been typed;
-// while the typing goes on, the highlighted entry itself still counts.
 void TerminalWindow::Type(char32_t character)
 {
-    const auto now = std::chrono::steady_clock::now();
-    const bool fresh = typed_.empty() || now - lastTyped_ > typingPause;
-    lastTyped_ = now;
-    if (fresh)
-        typed_.clear();
-    typed_ += Utf8Bytes(character);
-    const long count = static_cast<long>(nodes_.size());
-    const long start = fresh ? current_ + 1 : current_;
-    for (long step = 0; step < count; ++step) {
-        const long row = (start + step) % count;
-        if (StartsWith(TextAt(row), typed_)) {
-            MoveTo(row);
-            return;
-        }
-    }
+    const std::optional<long> found = typing_.Type(character, TypeToFind::Clock::now(), current_,
+                                                   static_cast<long>(nodes_.size()),
+                                                   [this](long row) { return TextAt(row); });
+    if (found)
+        MoveTo(*found);
 }
 
 void TerminalWindow::MoveTo(long row)
