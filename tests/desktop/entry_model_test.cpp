@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop/entry_list_view.h"
-#include "platform/desktop/entry_model.h"
-#include "platform/desktop/entry_text.h"
+#include "platform/desktop/widgets/entry_list_view.h"
+#include "platform/desktop/widgets/entry_model.h"
+#include "platform/desktop/widgets/entry_text.h"
 
 namespace zp::desktop::test {
 namespace {

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "platform/desktop/display_probe.h"
-#include "platform/desktop/main_window_view.h"
-#include "platform/desktop/qt_keys.h"
+#include "platform/desktop/widgets/main_window_view.h"
+#include "platform/desktop/widgets/qt_keys.h"
 #include "platform/desktop/session_bus.h"
 
 namespace zp::desktop::test {

@@ -5,15 +5,15 @@
 
 #include "desktop_screens.h"
 #include "dock_bus.h"
-#include "main_window_view.h"
 #include "platform/system/catalog_search.h"
 #include "platform/system/events.h"
 #include "platform/system/screens.h"
 #include "platform/system/task_signals.h"
 #include "qt_session.h"
-#include "requester_dialog.h"
 #include "session_bus.h"
-#include "terminal_host.h"
+#include "terminal/terminal_host.h"
+#include "widgets/main_window_view.h"
+#include "widgets/requester_dialog.h"
 
 namespace zp::desktop {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "../exec.h"
+#include "platform/exec.h"
 
 namespace zp::desktop {
 

@@ -7,7 +7,7 @@
 #include <QAbstractListModel>
 #include <vector>
 
-#include "../exec.h"
+#include "platform/exec.h"
 
 namespace zp::desktop {
 
