@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog_bytes.h"
+#include "platform/desktop/catalog_lookup.h"
 #include "platform/system/catalog_search.h"
 
 namespace catalog_test {
@@ -85,7 +86,7 @@ TEST(CatalogSearch, LanguagesComeInOrderOfPrecedence)
 TEST(CatalogSearch, RootsAreBesideTheExecutableThenUnderThePrefix)
 {
     const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    const std::vector<std::filesystem::path> roots = zp::CatalogRoots();
+    const std::vector<std::filesystem::path> roots = zp::desktop::CatalogRoots();
     ASSERT_EQ(roots.size(), 3u);
     EXPECT_EQ(roots[0], (folder / "catalogs").lexically_normal());
     EXPECT_EQ(roots[1], (folder.parent_path() / "share/zarnopicker/catalogs").lexically_normal());

@@ -29,6 +29,7 @@
 #include "catalog_description.h"
 #include "localisation.h"
 #include "main_window.h"
+#include "platform/desktop/catalog_lookup.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/widgets/main_window_view.h"
 #include "platform/desktop/widgets/requester_dialog.h"

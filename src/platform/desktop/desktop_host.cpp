@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "catalog_lookup.h"
 #include "desktop_screens.h"
 #include "dock_bus.h"
-#include "platform/system/catalog_search.h"
 #include "platform/system/events.h"
 #include "platform/system/screens.h"
 #include "platform/system/task_signals.h"
@@ -67,7 +67,7 @@ bool DesktopHost::Fails(Acquisition what, std::string_view)
 std::optional<std::map<long, std::string>> DesktopHost::LoadCatalog(std::string_view name,
                                                                     std::string_view builtInLanguage)
 {
-    std::optional<CatalogTexts> found = FindAndLoadCatalog(name, builtInLanguage);
+    std::optional<CatalogTexts> found = FindUserCatalog(name, builtInLanguage);
     if (!found)
         return std::nullopt;
     return std::move(found->texts);
