@@ -53,13 +53,16 @@ bool DesktopHost::HasClass(std::string_view)
     return true;
 }
 
-bool DesktopHost::Fails(Acquisition what, std::string_view)
+bool DesktopHost::Fails(Acquisition, std::string_view)
 {
-    // The first toolkit object is the moment the desktop is needed: the
-    // window's screen is looked up before the window opens.
-    if (what == Acquisition::Object)
-        ConnectDesktop();
     return false;
+}
+
+// Everything before the first toolkit object (the command line, the file)
+// runs without a display; the window's screen is looked up after it.
+void DesktopHost::MakingObject()
+{
+    ConnectDesktop();
 }
 
 // The catalog of the user's language, from where the program's catalogs

@@ -130,7 +130,10 @@ Object* Create(struct Class* cls, CONST_STRPTR classID, const struct TagItem* ta
         return nullptr;
     std::unique_ptr<Object> object = Blank(kind, found->name.c_str());
     Object* root = nullptr;
-    if (!ReadTags(*object, tags, root) || CurrentHost().Fails(Acquisition::Object, name))
+    if (!ReadTags(*object, tags, root))
+        return nullptr;
+    CurrentHost().MakingObject();
+    if (CurrentHost().Fails(Acquisition::Object, name))
         return nullptr;
     if (kind == ObjectClass::ListBrowser) {
         object->attributes.try_emplace(LISTBROWSER_Selected, static_cast<std::uintptr_t>(-1));
