@@ -1,4 +1,4 @@
-#include "application.h"
+#include "application_registry.h"
 
 #include <deque>
 #include <string>
