@@ -20,7 +20,7 @@ struct State {
     std::deque<std::unique_ptr<Object>> objects;  // never shrinks: disposed objects stay readable
 };
 
-State& S()
+State& ObjectTable()
 {
     static State state;
     return state;
@@ -146,7 +146,7 @@ Object* Create(struct Class* cls, CONST_STRPTR classID, const struct TagItem* ta
         if (!SetUpWindowObject(window))
             return nullptr;
     }
-    Object* made = S().objects.emplace_back(std::move(object)).get();
+    Object* made = ObjectTable().objects.emplace_back(std::move(object)).get();
     for (LayoutChild& child : made->children)
         child.object->owner = made;
     if (root != nullptr)
@@ -216,7 +216,7 @@ void Collect(std::vector<TextUse>& uses, const char* text, const Object& object,
 std::vector<TextUse> TextsOfLiveObjects()
 {
     std::vector<TextUse> uses;
-    for (const auto& each : S().objects) {
+    for (const auto& each : ObjectTable().objects) {
         const Object& object = *each;
         if (object.disposed)
             continue;
@@ -242,7 +242,7 @@ std::vector<TextUse> TextsOfLiveObjects()
 std::vector<Object*> LiveObjectsOf(ObjectClass kind)
 {
     std::vector<Object*> found;
-    for (const auto& each : S().objects)
+    for (const auto& each : ObjectTable().objects)
         if (!each->disposed && each->objectClass == kind)
             found.push_back(each.get());
     return found;
@@ -257,7 +257,7 @@ Object* UsableObject(Object* object, std::string_view call)
 
 void ResetObjects()
 {
-    S().objects.clear();
+    ObjectTable().objects.clear();
 }
 
 }  // namespace zp
