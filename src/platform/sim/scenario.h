@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/exec.h"
+#include "platform/system/events.h"
 #include "platform/system/host.h"
 
 namespace zp::sim {
@@ -80,7 +81,7 @@ struct PlannedFault {
 
 struct Scenario {
     std::optional<std::string> journalPath;
-    std::vector<std::string> screens{"Workbench"};
+    std::vector<std::string> screens{std::string(defaultScreenName)};
     std::size_t frontScreen = 0;
     std::map<std::string, unsigned, std::less<>> libraryVersions;
     std::set<std::string, std::less<>> missingLibraries;

@@ -2,12 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <system_error>
-
-#ifndef ZP_INSTALL_PREFIX
-#error "ZP_INSTALL_PREFIX must name the install prefix (set by catalogs/CMakeLists.txt)"
-#endif
 
 namespace zp {
 
@@ -23,19 +17,10 @@ constexpr LanguageName LanguageNames[] = {
     {"fr", "français"}, {"it", "italiano"}, {"sv", "svenska"},
 };
 
-constexpr std::string_view CatalogFolder = "share/zarnopicker/catalogs";
-
 void AddOnce(std::vector<std::string>& languages, std::optional<std::string> language)
 {
     if (language && std::find(languages.begin(), languages.end(), *language) == languages.end())
         languages.push_back(std::move(*language));
-}
-
-void AddOnce(std::vector<std::filesystem::path>& roots, const std::filesystem::path& root)
-{
-    const std::filesystem::path normal = root.lexically_normal();
-    if (std::find(roots.begin(), roots.end(), normal) == roots.end())
-        roots.push_back(normal);
 }
 
 // A plain file name: never a path that leads out of a language's folder.
@@ -45,14 +30,6 @@ bool IsPlainName(std::string_view name)
 }
 
 }  // namespace
-
-std::optional<std::string> ProcessEnvironment(std::string_view name)
-{
-    const char* value = std::getenv(std::string(name).c_str());
-    if (value == nullptr)
-        return std::nullopt;
-    return std::string(value);
-}
 
 std::optional<std::string> SystemLanguageName(std::string_view locale)
 {
@@ -82,19 +59,6 @@ std::vector<std::string> PreferredLanguages(const EnvironmentGetter& environment
         if (auto value = environment(variable))
             AddOnce(languages, SystemLanguageName(*value));
     return languages;
-}
-
-std::vector<std::filesystem::path> CatalogRoots()
-{
-    std::vector<std::filesystem::path> roots;
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        AddOnce(roots, executable.parent_path() / "catalogs");
-        AddOnce(roots, executable.parent_path().parent_path() / CatalogFolder);
-    }
-    AddOnce(roots, std::filesystem::path(ZP_INSTALL_PREFIX) / CatalogFolder);
-    return roots;
 }
 
 std::optional<CatalogTexts> FindAndLoadCatalog(std::string_view name, std::string_view builtInLanguage,

@@ -1,6 +1,7 @@
-// Which catalog the user wants: the languages a Linux user's locale
-// settings prefer, named as the system names them, and the folders where
-// this program's catalogs are installed.
+// Which catalog the user wants: the languages a user's locale settings
+// prefer, named as the system names them, and the first sound catalog of
+// those languages in the folders the host names. The host reads the
+// settings and knows the folders; the search is told both.
 #pragma once
 
 #include <filesystem>
@@ -17,8 +18,6 @@ namespace zp {
 // A variable of the environment, or nothing when it is unset.
 using EnvironmentGetter = std::function<std::optional<std::string>(std::string_view name)>;
 
-std::optional<std::string> ProcessEnvironment(std::string_view name);
-
 // The system's name for the language of a locale name: "de_DE.UTF-8" gives
 // "deutsch", "en" gives "english"; nothing for a language that has no
 // catalog name here, and for "C" and "POSIX".
@@ -30,18 +29,14 @@ std::optional<std::string> SystemLanguageName(std::string_view locale);
 // passed over.
 std::vector<std::string> PreferredLanguages(const EnvironmentGetter& environment);
 
-// Folders with one folder per language: catalogs/ beside the executable,
-// share/zarnopicker/catalogs beside its bin folder (an installed tree that
-// was moved), and the same under the install prefix.
-std::vector<std::filesystem::path> CatalogRoots();
-
 // The catalog of the most preferred language that has one: for each
-// language, <root>/<language>/<name> in each root, the first file that reads
+// language, <root>/<language>/<name> in each root (a folder with one
+// folder per language), the first file that reads
 // as a sound catalog. The search ends without a catalog at the built-in
 // language (the user prefers the texts the program has) and when no
 // preferred language has one.
 std::optional<CatalogTexts> FindAndLoadCatalog(std::string_view name, std::string_view builtInLanguage,
-                                               const EnvironmentGetter& environment = ProcessEnvironment,
-                                               const std::vector<std::filesystem::path>& roots = CatalogRoots());
+                                               const EnvironmentGetter& environment,
+                                               const std::vector<std::filesystem::path>& roots);
 
 }  // namespace zp

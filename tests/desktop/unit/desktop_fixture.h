@@ -14,7 +14,7 @@
 #include "platform/system/reset.h"
 #include "platform/system/window_object.h"
 #include "platform/desktop/desktop_host.h"
-#include "platform/desktop/main_window_view.h"
+#include "platform/desktop/widgets/main_window_view.h"
 
 namespace zp::desktop::test {
 

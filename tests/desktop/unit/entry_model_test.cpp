@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop/entry_list_view.h"
-#include "platform/desktop/entry_model.h"
-#include "platform/desktop/entry_text.h"
+#include "platform/desktop/widgets/entry_list_view.h"
+#include "platform/desktop/widgets/entry_model.h"
+#include "platform/desktop/widgets/entry_text.h"
 
 namespace zp::desktop::test {
 namespace {
@@ -103,25 +103,23 @@ TEST(EntryModel, EmptyAndMissingListsShowNothing)
     EXPECT_EQ(EntryModel(nullptr, PlainList::TextOf).rowCount(), 0);
 }
 
-TEST(EntryModel, TypingFindsTheNextEntryStartingWithIt)
+// The rules of the search are the system's and are tested with it; here
+// the view hands it what is typed and forgets the typing on other keys.
+TEST(EntryListView, TypingMovesTheHighlightThroughTheSystemsSearch)
 {
-    PlainList entries({"Apple", "banana", "cherry", "Blueberry", "\xC3\xA9" "clair", "\xFF" "bad"});
+    PlainList entries({"Apple", "banana", "cherry", "Blueberry", "\xC3\xA9" "clair"});
     EntryModel model(entries.List(), PlainList::TextOf);
-    struct Case {
-        int from;
-        const char* typed;
-        int found;
-    };
-    const Case cases[] = {
-        {0, "b", 1},  {2, "b", 3},       {4, "b", 1} /* wraps */, {0, "BL", 3}, {0, "ch", 2},
-        {0, "x", -1}, {0, "\xC3\xA9", 4}, {0, "\xC3\x89", 4} /* any case */, {0, "\xEF\xBF\xBD", 5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        const QModelIndexList hits = model.match(model.index(c.from), Qt::DisplayRole, QString::fromUtf8(c.typed), 1,
-                                                 Qt::MatchStartsWith | Qt::MatchWrap);
-        EXPECT_EQ(hits.isEmpty() ? -1 : hits.front().row(), c.found);
-    }
+    EntryListView view(&model, [](int) {});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
+    ASSERT_EQ(view.currentIndex().row(), 0);
+    QTest::keyClicks(&view, QStringLiteral("bl"));
+    EXPECT_EQ(view.currentIndex().row(), 3) << "both letters count, in either case";
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_EQ(view.currentIndex().row(), 0);
+    QTest::keyClicks(&view, QString::fromUtf8("\xC3\x89"));
+    EXPECT_EQ(view.currentIndex().row(), 4) << "after another key a new search starts, case-blind beyond ASCII";
 }
 
 TEST(EntryText, BytesAreDecodedAndOddOnesShown)

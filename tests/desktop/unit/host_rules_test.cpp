@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "platform/desktop/display_probe.h"
-#include "platform/desktop/main_window_view.h"
-#include "platform/desktop/raw_keys.h"
+#include "platform/desktop/widgets/main_window_view.h"
+#include "platform/desktop/widgets/qt_keys.h"
 #include "platform/desktop/session_bus.h"
 
 namespace zp::desktop::test {
@@ -189,12 +189,18 @@ TEST(Labels, UnderscoreMarksTheMnemonic)
 
 TEST(RawKeys, KeysHaveTheirPlacesOnTheKeyboard)
 {
-    EXPECT_EQ(RawKeyCode(Qt::Key_Escape), 0x45);
-    EXPECT_EQ(RawKeyCode(Qt::Key_Return), 0x44);
-    EXPECT_EQ(RawKeyCode(Qt::Key_Q), 0x10);
-    EXPECT_EQ(RawKeyCode(Qt::Key_Up), 0x4C);
-    EXPECT_EQ(RawKeyCode(Qt::Key_F10), 0x59);
-    EXPECT_EQ(RawKeyCode(Qt::Key_MediaPlay), std::nullopt);
+    EXPECT_EQ(RawKeyOfQtKey(Qt::Key_Escape), 0x45);
+    EXPECT_EQ(RawKeyOfQtKey(Qt::Key_Return), 0x44);
+    EXPECT_EQ(RawKeyOfQtKey(Qt::Key_Q), 0x10);
+    EXPECT_EQ(RawKeyOfQtKey(Qt::Key_Up), 0x4C);
+    EXPECT_EQ(RawKeyOfQtKey(Qt::Key_F10), 0x59);
+    EXPECT_EQ(RawKeyOfQtKey(Qt::Key_A), 0x20) << "a letter is its key, shifted or not";
+    EXPECT_EQ(RawKeyOfQtKey(Qt::Key_Slash), 0x3A);
+    EXPECT_EQ(RawKeyOfQtKey(Qt::Key_Space), 0x40);
+    EXPECT_EQ(RawKeyOfQtKey(Qt::Key_Meta), 0x66);
+    EXPECT_EQ(RawKeyOfQtKey(Qt::Key_F11), std::nullopt);
+    EXPECT_EQ(RawKeyOfQtKey(Qt::Key_Exclam), std::nullopt) << "a shifted symbol has no key of its own";
+    EXPECT_EQ(RawKeyOfQtKey(Qt::Key_MediaPlay), std::nullopt);
 }
 
 }  // namespace

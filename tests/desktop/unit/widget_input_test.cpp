@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "desktop_fixture.h"
-#include "platform/desktop/entry_list_view.h"
+#include "platform/desktop/widgets/entry_list_view.h"
 
 namespace zp::desktop::test {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "desktop_fixture.h"
 #include "platform/desktop/desktop_screens.h"
-#include "platform/desktop/entry_list_view.h"
-#include "platform/desktop/requester_dialog.h"
+#include "platform/desktop/widgets/entry_list_view.h"
+#include "platform/desktop/widgets/requester_dialog.h"
 
 namespace zp::desktop::test {
 namespace {

@@ -18,6 +18,7 @@ fi
 mkdir -p "$out"
 "$compiler" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -I "$root/src" "$here/catalog_reader_fuzz.cpp" "$root/src/platform/system/catalog_file.cpp" \
+    "$root/src/platform/system/utf8_decoder.cpp" \
     -o "$out/catalog_reader_fuzz"
 
 work=$(mktemp -d)

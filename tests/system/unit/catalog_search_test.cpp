@@ -82,16 +82,6 @@ TEST(CatalogSearch, LanguagesComeInOrderOfPrecedence)
     }
 }
 
-TEST(CatalogSearch, RootsAreBesideTheExecutableThenUnderThePrefix)
-{
-    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    const std::vector<std::filesystem::path> roots = zp::CatalogRoots();
-    ASSERT_EQ(roots.size(), 3u);
-    EXPECT_EQ(roots[0], (folder / "catalogs").lexically_normal());
-    EXPECT_EQ(roots[1], (folder.parent_path() / "share/zarnopicker/catalogs").lexically_normal());
-    EXPECT_EQ(roots[2], (std::filesystem::path(ZP_INSTALL_PREFIX) / "share/zarnopicker/catalogs").lexically_normal());
-}
-
 class CatalogFind : public ::testing::Test {
 protected:
     void SetUp() override

@@ -38,6 +38,8 @@ public:
     {
         return catalog;
     }
+    // Where in `asked` each MakingObject came.
+    void MakingObject() override { makingAt.push_back(asked.size()); }
     std::uint32_t ApplicationID() override { return 7; }
     bool RegistrationHasPort() override { return withPort; }
     bool ShowWindow(WindowObject&) override { ++shown; return true; }
@@ -72,6 +74,7 @@ public:
     int shown = 0, hidden = 0, icons = 0, iconsRemoved = 0, waits = 0;
     std::function<void()> onWait;
     std::vector<std::pair<Acquisition, std::string>> asked;
+    std::vector<std::size_t> makingAt;
     std::vector<std::string> journal;
     std::vector<std::string> breaches;
 };

@@ -141,6 +141,18 @@ TEST_F(ToolkitTest, DisposingAnOwnedObjectIsABreachAndLeavesItToItsOwner)
     EXPECT_EQ(host.breaches.size(), 1u);
 }
 
+TEST_F(ToolkitTest, TheHostIsToldOfEachObjectBeforeItsFaultIsAsked)
+{
+    host.failing = {Acquisition::Object};
+    EXPECT_EQ(intuition->NewObject(nullptr, "button.gadget", GA_ID, 1, TAG_END), nullptr);
+    ASSERT_EQ(host.makingAt.size(), 1u) << "told even when the object then fails";
+    ASSERT_EQ(host.asked.size(), host.makingAt[0] + 1);
+    EXPECT_EQ(host.asked.back(), std::make_pair(Acquisition::Object, std::string("button.gadget")));
+    host.failing.clear();
+    EXPECT_EQ(intuition->NewObject(nullptr, "other.gadget", TAG_END), nullptr);
+    EXPECT_EQ(host.makingAt.size(), 1u) << "no object of an unknown class is coming";
+}
+
 TEST_F(ToolkitTest, ButtonClassMustBeLoaded)
 {
     host.missing.insert("button.gadget");

@@ -6,9 +6,9 @@
 #include <clocale>
 #include <string>
 
-#include "platform/desktop/terminal_menu.h"
-#include "platform/desktop/terminal_text.h"
-#include "platform/desktop/terminal_window.h"
+#include "platform/desktop/terminal/terminal_menu.h"
+#include "platform/desktop/terminal/terminal_text.h"
+#include "platform/desktop/terminal/terminal_window.h"
 
 namespace zp::desktop::test {
 namespace {

@@ -1,12 +1,9 @@
-#include "utf8_sequence.h"
+#include "utf8_decoder.h"
 
 #include <cstdint>
 
-namespace zp::desktop {
+namespace zp {
 
-// Length of the valid UTF-8 sequence at bytes[at], or 0 when the byte
-// there does not start one (overlong forms, surrogates and values beyond
-// U+10FFFF are invalid).
 std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at, char32_t* value)
 {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
@@ -33,7 +30,7 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at, char32_t*
     } else {
         return 0;
     }
-    if (at + length > bytes.size())
+    if (length > bytes.size() - at)
         return 0;
     for (std::size_t i = 1; i < length; ++i) {
         if ((byte(at + i) & 0xC0) != 0x80)
@@ -46,4 +43,16 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at, char32_t*
     return length;
 }
 
-}  // namespace zp::desktop
+bool IsValidUtf8(std::string_view bytes)
+{
+    char32_t code = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t length = Utf8SequenceLength(bytes, at, &code);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+}  // namespace zp

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "utf8_sequence.h"
+#include "platform/system/utf8_decoder.h"
 
 namespace zp::desktop {
 

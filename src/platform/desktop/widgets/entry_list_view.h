@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "entry_model.h"
+#include "platform/system/type_to_find.h"
 
 namespace zp::desktop {
 
@@ -22,6 +23,10 @@ public:
 
     int ColumnWidth() const { return columnWidth_; }
 
+    // Typing jumps to an entry as in every list of the system (see
+    // type_to_find.h), rather than by the toolkit's own rules.
+    void keyboardSearch(const QString& search) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -30,6 +35,7 @@ private:
 
     ChooseFunction choose_;
     int columnWidth_ = 0;
+    TypeToFind typing_;
 };
 
 // The rows the column width is measured from, in ascending order.

@@ -7,7 +7,7 @@
 #include <QAbstractListModel>
 #include <vector>
 
-#include "../exec.h"
+#include "platform/exec.h"
 
 namespace zp::desktop {
 
@@ -21,10 +21,6 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // Typing in the list looks for an entry starting with what was typed;
-    // the common case of plain ASCII is compared on the bytes directly.
-    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
-                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
     struct Node* NodeAt(int row) const;
     const char* TextAt(int row) const;
@@ -33,8 +29,6 @@ public:
     std::size_t OwnBytes() const { return nodes_.capacity() * sizeof(struct Node*); }
 
 private:
-    bool StartsWith(int row, const QString& prefix, const QByteArray& asciiPrefix, bool caseSensitive) const;
-
     std::vector<struct Node*> nodes_;
     NodeTextFunction text_;
 };

@@ -79,7 +79,29 @@ void EntryListView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Only text typed without a command key goes on with a search.
+    const bool typing = !event->text().isEmpty() && event->text().front().isPrint() &&
+                        (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    if (!typing)
+        typing_.Forget();
     QListView::keyPressEvent(event);
+}
+
+void EntryListView::keyboardSearch(const QString& search)
+{
+    const auto* entries = static_cast<const EntryModel*>(model());
+    const TypeToFind::TextAt textAt = [entries](long row) { return entries->TextAt(static_cast<int>(row)); };
+    const TypeToFind::Clock::time_point now = TypeToFind::Clock::now();
+    long current = currentIndex().isValid() ? currentIndex().row() : 0;
+    bool moved = false;
+    for (const char32_t character : search.toUcs4()) {
+        if (const std::optional<long> found = typing_.Type(character, now, current, entries->rowCount(), textAt)) {
+            current = *found;
+            moved = true;
+        }
+    }
+    if (moved)
+        setCurrentIndex(entries->index(static_cast<int>(current)));
 }
 
 }  // namespace zp::desktop

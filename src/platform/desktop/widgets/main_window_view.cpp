@@ -12,11 +12,12 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
-#include "platform/system/events.h"
 #include "entry_list_view.h"
 #include "entry_model.h"
 #include "entry_text.h"
-#include "raw_keys.h"
+#include "platform/system/events.h"
+#include "platform/system/raw_keys.h"
+#include "qt_keys.h"
 
 namespace zp::desktop {
 
@@ -261,7 +262,7 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* event)
     if ((press || event->type() == QEvent::KeyRelease) && watched == QApplication::focusWidget()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat() || press) {
-            if (const std::optional<UWORD> code = RawKeyCode(key->key())) {
+            if (const std::optional<UWORD> code = RawKeyOfQtKey(key->key())) {
                 PostRawKey(window_, press ? *code : static_cast<UWORD>(*code | rawKeyRelease));
                 Posted();
             }

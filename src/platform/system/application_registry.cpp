@@ -1,4 +1,4 @@
-#include "application.h"
+#include "application_registry.h"
 
 #include <deque>
 #include <string>
@@ -27,7 +27,7 @@ struct State {
     std::deque<ApplicationMsg> messages;     // never shrinks: a replied message stays readable
 };
 
-State& S()
+State& Registry()
 {
     static State state;
     return state;
@@ -35,7 +35,7 @@ State& S()
 
 Registration* Find(ULONG id)
 {
-    for (auto each = S().registrations.rbegin(); each != S().registrations.rend(); ++each)
+    for (auto each = Registry().registrations.rbegin(); each != Registry().registrations.rend(); ++each)
         if (each->live && each->id == id)
             return &*each;
     return nullptr;
@@ -43,7 +43,7 @@ Registration* Find(ULONG id)
 
 std::string IdName(ULONG id)
 {
-    for (auto each = S().registrations.rbegin(); each != S().registrations.rend(); ++each)
+    for (auto each = Registry().registrations.rbegin(); each != Registry().registrations.rend(); ++each)
         if (each->id == id)
             return journal::Handle(&*each);
     return std::to_string(id);
@@ -60,7 +60,7 @@ void ReleasePort(Registration& registration)
 
 Registration* Latest()
 {
-    for (auto each = S().registrations.rbegin(); each != S().registrations.rend(); ++each)
+    for (auto each = Registry().registrations.rbegin(); each != Registry().registrations.rend(); ++each)
         if (each->live)
             return &*each;
     return nullptr;
@@ -79,7 +79,7 @@ void PostDockMessage(ULONG type, std::function<void()> onReply)
     Registration* registration = Latest();
     if (registration == nullptr || registration->port == nullptr)
         return;
-    ApplicationMsg& message = S().messages.emplace_back();
+    ApplicationMsg& message = Registry().messages.emplace_back();
     message.am_Message.mn_Length = sizeof(ApplicationMsg);
     message.am_SenderID = 0;
     message.am_Type = type;
@@ -88,7 +88,7 @@ void PostDockMessage(ULONG type, std::function<void()> onReply)
 
 void ResetApplications()
 {
-    S() = State{};
+    Registry() = State{};
 }
 
 }  // namespace zp
@@ -102,7 +102,7 @@ ULONG ApplicationIFace::RegisterApplicationA(CONST_STRPTR name, const struct Tag
                               ? CurrentHost().ApplicationID()
                               : 0;
     if (offered != 0 && CurrentHost().PublishApplication(offered)) {
-        Registration& registration = S().registrations.emplace_back();
+        Registration& registration = Registry().registrations.emplace_back();
         registration.id = offered;
         registration.name = name;
         ledger::Enter(ledger::Kind::App, &registration, "registration " + journal::Quote(name),

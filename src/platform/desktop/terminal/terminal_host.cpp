@@ -1,29 +1,10 @@
 #include "terminal_host.h"
 
-#include "desktop_screens.h"
 #include "platform/system/events.h"
-#include "qt_session.h"
 #include "terminal_requester.h"
 #include "terminal_window.h"
 
 namespace zp::desktop {
-
-namespace {
-
-// The application keeps references to its arguments for its whole life.
-int applicationArgc = 1;
-char applicationName[] = "Zarnopicker";
-char* applicationArgv[] = {applicationName, nullptr};
-
-}  // namespace
-
-std::unique_ptr<QCoreApplication> StartTerminalApplication()
-{
-    SilenceQt();
-    auto application = std::make_unique<QCoreApplication>(applicationArgc, applicationArgv);
-    QCoreApplication::setApplicationName(QStringLiteral("Zarnopicker"));
-    return application;
-}
 
 std::unique_ptr<TerminalHost> TerminalHost::Open(bool workbench, std::function<void()> afterPost)
 {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "../intuition.h"
+#include "platform/intuition.h"
 #include "terminal_canvas.h"
 #include "terminal_input.h"
 #include "terminal_text.h"

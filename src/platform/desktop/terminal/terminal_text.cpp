@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "utf8_sequence.h"
+#include "platform/system/utf8_decoder.h"
 
 namespace zp::desktop {
 

@@ -7,11 +7,11 @@
 // events of the window object, exactly as on the desktop.
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/system/type_to_find.h"
 #include "terminal_canvas.h"
 #include "terminal_menu.h"
 #include "terminal_screen.h"
@@ -85,8 +85,7 @@ private:
     long top_ = 0;
     bool shown_ = false;
     bool iconified_ = false;
-    std::string typed_;
-    std::chrono::steady_clock::time_point lastTyped_{};
+    TypeToFind typing_;
 };
 
 }  // namespace zp::desktop

@@ -1,62 +1,39 @@
 #include "terminal_window.h"
 
-#include <Qt>
 #include <algorithm>
 
 #include "platform/system/events.h"
+#include "platform/system/raw_keys.h"
+#include "platform/system/type_to_find.h"
 #include "platform/system/window_object.h"
-#include "raw_keys.h"
 
 namespace zp::desktop {
 
 namespace {
 
-// Typing that pauses longer than this starts a new search.
-constexpr std::chrono::milliseconds typingPause{1000};
 constexpr long wheelStep = 3;
 constexpr int gadgetWidth = 3;
 
-char Lower(char c)
+// The raw code of the key that gave the event, as the system's keyboard
+// would send it.
+std::optional<UWORD> RawKeyOf(const TerminalEvent& event)
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWith(const char* text, const std::string& prefix)
-{
-    if (text == nullptr)
-        return prefix.empty();
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (text[i] == '\0' || Lower(text[i]) != Lower(prefix[i]))
-            return false;
-    }
-    return true;
-}
-
-// The key the desktop's keyboard would have, for its raw code.
-std::optional<int> QtKeyOf(const TerminalEvent& event)
-{
-    if (event.kind == TerminalEvent::Kind::Character) {
-        const char32_t c = event.character;
-        if (c > 0x20 && c < 0x7F)
-            return c >= 'a' && c <= 'z' ? static_cast<int>(c - 'a' + 'A') : static_cast<int>(c);
-        if (c == ' ')
-            return Qt::Key_Space;
-        return std::nullopt;
-    }
+    if (event.kind == TerminalEvent::Kind::Character)
+        return RawKeyOfCharacter(event.character);
     if (event.kind != TerminalEvent::Kind::Key)
         return std::nullopt;
     switch (event.key) {
-    case TerminalKey::Up: return Qt::Key_Up;
-    case TerminalKey::Down: return Qt::Key_Down;
-    case TerminalKey::Left: return Qt::Key_Left;
-    case TerminalKey::Right: return Qt::Key_Right;
-    case TerminalKey::Return: return Qt::Key_Return;
-    case TerminalKey::Enter: return Qt::Key_Enter;
-    case TerminalKey::Escape: return Qt::Key_Escape;
-    case TerminalKey::Tab: return Qt::Key_Tab;
-    case TerminalKey::Backspace: return Qt::Key_Backspace;
-    case TerminalKey::Delete: return Qt::Key_Delete;
-    case TerminalKey::Function: return Qt::Key_F1 + event.function - 1;
+    case TerminalKey::Up: return rawKeyUp;
+    case TerminalKey::Down: return rawKeyDown;
+    case TerminalKey::Left: return rawKeyLeft;
+    case TerminalKey::Right: return rawKeyRight;
+    case TerminalKey::Return: return rawKeyReturn;
+    case TerminalKey::Enter: return rawKeyEnter;
+    case TerminalKey::Escape: return rawKeyEscape;
+    case TerminalKey::Tab: return rawKeyTab;
+    case TerminalKey::Backspace: return rawKeyBackspace;
+    case TerminalKey::Delete: return rawKeyDelete;
+    case TerminalKey::Function: return RawKeyOfFunctionKey(event.function);
     default: return std::nullopt;
     }
 }
@@ -252,7 +229,7 @@ void TerminalWindow::HandleIcon(const TerminalEvent& event)
 void TerminalWindow::HandleKey(const TerminalEvent& event)
 {
     PostKey(event);
-    typed_.clear();
+    typing_.Forget();
     const long page = std::max(1, Place().list.rows);
     const long last = static_cast<long>(nodes_.size()) - 1;
     switch (event.key) {
@@ -297,7 +274,7 @@ void TerminalWindow::HandleMouse(const TerminalEvent& event)
         }
         return;
     }
-    typed_.clear();
+    typing_.Forget();
     if (layout.list.Contains(event.row, event.column)) {
         const long row = top_ + (event.row - layout.list.top);
         if (row < static_cast<long>(nodes_.size())) {
@@ -342,25 +319,13 @@ void TerminalWindow::HandleAlt(char32_t key)
     }
 }
 
-// Typing jumps to the next entry that starts with what has been typed;
-// while the typing goes on, the highlighted entry itself still counts.
 void TerminalWindow::Type(char32_t character)
 {
-    const auto now = std::chrono::steady_clock::now();
-    const bool fresh = typed_.empty() || now - lastTyped_ > typingPause;
-    lastTyped_ = now;
-    if (fresh)
-        typed_.clear();
-    typed_ += Utf8Bytes(character);
-    const long count = static_cast<long>(nodes_.size());
-    const long start = fresh ? current_ + 1 : current_;
-    for (long step = 0; step < count; ++step) {
-        const long row = (start + step) % count;
-        if (StartsWith(TextAt(row), typed_)) {
-            MoveTo(row);
-            return;
-        }
-    }
+    const std::optional<long> found = typing_.Type(character, TypeToFind::Clock::now(), current_,
+                                                   static_cast<long>(nodes_.size()),
+                                                   [this](long row) { return TextAt(row); });
+    if (found)
+        MoveTo(*found);
 }
 
 void TerminalWindow::MoveTo(long row)
@@ -380,10 +345,7 @@ void TerminalWindow::Choose(long row)
 // reports no release.
 void TerminalWindow::PostKey(const TerminalEvent& event)
 {
-    const std::optional<int> key = QtKeyOf(event);
-    if (!key)
-        return;
-    const std::optional<UWORD> code = RawKeyCode(*key);
+    const std::optional<UWORD> code = RawKeyOf(event);
     if (!code)
         return;
     PostRawKey(window_, *code);

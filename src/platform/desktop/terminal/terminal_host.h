@@ -4,7 +4,6 @@
 // the terminal, and the toolkit's event loop reads it.
 #pragma once
 
-#include <QCoreApplication>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,8 +50,5 @@ private:
     std::function<void()> afterPost_;
     std::map<const WindowObject*, std::unique_ptr<TerminalWindow>> windows_;
 };
-
-// The toolkit's event loop without a display, for the terminal alone.
-std::unique_ptr<QCoreApplication> StartTerminalApplication();
 
 }  // namespace zp::desktop
