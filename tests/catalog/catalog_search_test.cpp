@@ -83,14 +83,59 @@ TEST(CatalogSearch, LanguagesComeInOrderOfPrecedence)
     }
 }
 
-TEST(CatalogSearch, RootsAreBesideTheExecutableThenUnderThePrefix)
+TEST(CatalogSearch, DataFoldersFollowTheXdgRules)
+{
+    struct Case {
+        const char* name;
+        Environment environment;
+        std::filesystem::path home;
+        std::vector<std::filesystem::path> dirs;
+    };
+    const Case cases[] = {
+        {"nothing set", {}, {}, {"/usr/local/share/zarnopicker/catalogs", "/usr/share/zarnopicker/catalogs"}},
+        {"only HOME",
+         {{"HOME", "/home/ann"}},
+         "/home/ann/.local/share/zarnopicker/catalogs",
+         {"/usr/local/share/zarnopicker/catalogs", "/usr/share/zarnopicker/catalogs"}},
+        {"both set",
+         {{"HOME", "/home/ann"}, {"XDG_DATA_HOME", "/data/ann"}, {"XDG_DATA_DIRS", "/opt/share:/usr/share"}},
+         "/data/ann/zarnopicker/catalogs",
+         {"/opt/share/zarnopicker/catalogs", "/usr/share/zarnopicker/catalogs"}},
+        {"empty values take the defaults",
+         {{"HOME", "/home/ann"}, {"XDG_DATA_HOME", ""}, {"XDG_DATA_DIRS", ""}},
+         "/home/ann/.local/share/zarnopicker/catalogs",
+         {"/usr/local/share/zarnopicker/catalogs", "/usr/share/zarnopicker/catalogs"}},
+        {"relative and empty entries are passed over",
+         {{"HOME", "home"}, {"XDG_DATA_HOME", "data"}, {"XDG_DATA_DIRS", ".::share:/srv/share:"}},
+         {},
+         {"/srv/share/zarnopicker/catalogs"}},
+        {"a relative XDG_DATA_HOME falls back to HOME",
+         {{"HOME", "/home/ann"}, {"XDG_DATA_HOME", "./data"}},
+         "/home/ann/.local/share/zarnopicker/catalogs",
+         {"/usr/local/share/zarnopicker/catalogs", "/usr/share/zarnopicker/catalogs"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(zp::DataHomeCatalogRoot(Getter(c.environment)), c.home);
+        EXPECT_EQ(zp::DataDirsCatalogRoots(Getter(c.environment)), c.dirs);
+    }
+}
+
+// The user's folder first, the program's own tree next, the system's data
+// folders after it and the install prefix last; each folder once.
+TEST(CatalogSearch, RootsComeUserFirstThenBesideTheExecutableThenSystemWide)
 {
     const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    const std::vector<std::filesystem::path> roots = zp::desktop::CatalogRoots();
-    ASSERT_EQ(roots.size(), 3u);
-    EXPECT_EQ(roots[0], (folder / "catalogs").lexically_normal());
-    EXPECT_EQ(roots[1], (folder.parent_path() / "share/zarnopicker/catalogs").lexically_normal());
-    EXPECT_EQ(roots[2], (std::filesystem::path(ZP_INSTALL_PREFIX) / "share/zarnopicker/catalogs").lexically_normal());
+    const std::filesystem::path home = "/data/ann/zarnopicker/catalogs";
+    const std::filesystem::path beside = (folder / "catalogs").lexically_normal();
+    const std::filesystem::path moved = (folder.parent_path() / "share/zarnopicker/catalogs").lexically_normal();
+    const std::filesystem::path system = "/opt/share/zarnopicker/catalogs";
+    const std::filesystem::path prefix =
+        (std::filesystem::path(ZP_INSTALL_PREFIX) / "share/zarnopicker/catalogs").lexically_normal();
+    const std::vector<std::filesystem::path> roots = zp::desktop::CatalogRoots(Getter(
+        {{"XDG_DATA_HOME", "/data/ann"}, {"XDG_DATA_DIRS", "/opt/share:relative:/opt/share:" ZP_INSTALL_PREFIX "/share"}}));
+    const std::vector<std::filesystem::path> expected = {home, beside, moved, system, prefix};
+    EXPECT_EQ(roots, expected);
 }
 
 class CatalogFind : public ::testing::Test {
@@ -159,6 +204,29 @@ TEST_F(CatalogFind, TakesTheFirstSoundCatalogOfTheMostPreferredLanguage)
         SCOPED_TRACE(c.environment.begin() == c.environment.end() ? "no settings" : c.environment.begin()->second);
         EXPECT_EQ(Found(c.environment), c.found);
     }
+}
+
+TEST_F(CatalogFind, AUsersOwnCatalogComesBeforeTheInstalledOne)
+{
+    const std::filesystem::path dataHome = base_ / "home";
+    const std::filesystem::path dataDir = base_ / "system";
+    roots_ = {dataHome / "zarnopicker/catalogs", dataDir / "zarnopicker/catalogs"};
+    Put(1, "deutsch", "Zarnopicker.catalog");
+    Put(1, "svenska", "Zarnopicker.catalog");
+    Put(0, "svenska", "Zarnopicker.catalog");
+    const Environment environment = {{"XDG_DATA_HOME", dataHome.string()}, {"XDG_DATA_DIRS", dataDir.string()}};
+
+    const auto found = [&](const std::string& language) -> std::optional<std::string> {
+        Environment settings = environment;
+        settings["LANG"] = language;
+        auto catalog = zp::FindAndLoadCatalog("Zarnopicker.catalog", "english", Getter(settings),
+                                              zp::desktop::CatalogRoots(Getter(settings)));
+        if (!catalog)
+            return std::nullopt;
+        return catalog->texts.at(0);
+    };
+    EXPECT_EQ(found("sv_SE.UTF-8"), "0 svenska");
+    EXPECT_EQ(found("de_DE.UTF-8"), "1 deutsch");
 }
 
 TEST_F(CatalogFind, StopsAtTheBuiltInLanguage)

@@ -7,6 +7,17 @@ namespace zp {
 
 namespace {
 
+constexpr std::string_view CatalogSubfolder = "zarnopicker/catalogs";
+
+// A variable's value where it is set and not empty.
+std::optional<std::string> NonEmpty(const EnvironmentGetter& environment, std::string_view name)
+{
+    std::optional<std::string> value = environment(name);
+    if (value && value->empty())
+        return std::nullopt;
+    return value;
+}
+
 struct LanguageName {
     std::string_view code;  // ISO 639-1
     std::string_view name;  // the system's name, in UTF-8
@@ -59,6 +70,30 @@ std::vector<std::string> PreferredLanguages(const EnvironmentGetter& environment
         if (auto value = environment(variable))
             AddOnce(languages, SystemLanguageName(*value));
     return languages;
+}
+
+std::filesystem::path DataHomeCatalogRoot(const EnvironmentGetter& environment)
+{
+    if (auto home = NonEmpty(environment, "XDG_DATA_HOME"); home && home->front() == '/')
+        return std::filesystem::path(*home) / CatalogSubfolder;
+    if (auto home = NonEmpty(environment, "HOME"); home && home->front() == '/')
+        return std::filesystem::path(*home) / ".local/share" / CatalogSubfolder;
+    return {};
+}
+
+std::vector<std::filesystem::path> DataDirsCatalogRoots(const EnvironmentGetter& environment)
+{
+    const std::string list = NonEmpty(environment, "XDG_DATA_DIRS").value_or("/usr/local/share:/usr/share");
+    std::vector<std::filesystem::path> roots;
+    std::string_view rest = list;
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view entry = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        if (!entry.empty() && entry.front() == '/')
+            roots.push_back(std::filesystem::path(entry) / CatalogSubfolder);
+    }
+    return roots;
 }
 
 std::optional<CatalogTexts> FindAndLoadCatalog(std::string_view name, std::string_view builtInLanguage,

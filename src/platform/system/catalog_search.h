@@ -29,6 +29,14 @@ std::optional<std::string> SystemLanguageName(std::string_view locale);
 // passed over.
 std::vector<std::string> PreferredLanguages(const EnvironmentGetter& environment);
 
+// The folders of this program's catalogs that the XDG base directory
+// rules name, the user's first: zarnopicker/catalogs under
+// $XDG_DATA_HOME (else ~/.local/share), then under each $XDG_DATA_DIRS
+// entry (else /usr/local/share and /usr/share). Relative entries are
+// passed over, so the current directory is never searched.
+std::filesystem::path DataHomeCatalogRoot(const EnvironmentGetter& environment);
+std::vector<std::filesystem::path> DataDirsCatalogRoots(const EnvironmentGetter& environment);
+
 // The catalog of the most preferred language that has one: for each
 // language, <root>/<language>/<name> in each root (a folder with one
 // folder per language), the first file that reads
