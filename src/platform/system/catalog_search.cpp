@@ -34,6 +34,13 @@ void AddOnce(std::vector<std::string>& languages, std::optional<std::string> lan
         languages.push_back(std::move(*language));
 }
 
+// "C" and "POSIX", with or without a codeset or modifier.
+bool IsUntranslatedLocale(std::string_view locale)
+{
+    const std::string_view name = locale.substr(0, locale.find_first_of(".@"));
+    return name == "C" || name == "POSIX";
+}
+
 // A plain file name: never a path that leads out of a language's folder.
 bool IsPlainName(std::string_view name)
 {
@@ -58,6 +65,14 @@ std::optional<std::string> SystemLanguageName(std::string_view locale)
 std::vector<std::string> PreferredLanguages(const EnvironmentGetter& environment)
 {
     std::vector<std::string> languages;
+    std::optional<std::string> locale;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if ((locale = NonEmpty(environment, variable)))
+            break;
+    // The C locale asks for the untranslated texts, whatever LANGUAGE says:
+    // scripts set LC_ALL=C for exactly that.
+    if (!locale || IsUntranslatedLocale(*locale))
+        return languages;
     if (auto list = environment("LANGUAGE")) {
         std::string_view rest = *list;
         while (!rest.empty()) {
@@ -66,9 +81,7 @@ std::vector<std::string> PreferredLanguages(const EnvironmentGetter& environment
             rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
         }
     }
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (auto value = environment(variable))
-            AddOnce(languages, SystemLanguageName(*value));
+    AddOnce(languages, SystemLanguageName(*locale));
     return languages;
 }
 

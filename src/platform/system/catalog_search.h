@@ -23,10 +23,12 @@ using EnvironmentGetter = std::function<std::optional<std::string>(std::string_v
 // catalog name here, and for "C" and "POSIX".
 std::optional<std::string> SystemLanguageName(std::string_view locale);
 
-// The user's languages, most preferred first, each once: the entries of
-// LANGUAGE (a colon-separated list), then LC_ALL, LC_MESSAGES and LANG.
-// Values that are empty, "C" or "POSIX", or name no known language, are
-// passed over.
+// The user's languages, most preferred first, each once. The first of
+// LC_ALL, LC_MESSAGES and LANG that is set and not empty names the locale;
+// none, "C" or "POSIX" there gives no language (the untranslated texts).
+// Otherwise the entries of LANGUAGE (a colon-separated list) come first,
+// then the locale's own language. Names of no known language are passed
+// over.
 std::vector<std::string> PreferredLanguages(const EnvironmentGetter& environment);
 
 // The folders of this program's catalogs that the XDG base directory
