@@ -33,15 +33,19 @@ std::optional<std::string> ProcessEnvironment(std::string_view name)
     return std::string(value);
 }
 
-std::vector<std::filesystem::path> CatalogRoots()
+std::vector<std::filesystem::path> CatalogRoots(const EnvironmentGetter& environment)
 {
     std::vector<std::filesystem::path> roots;
+    if (const std::filesystem::path home = DataHomeCatalogRoot(environment); !home.empty())
+        AddOnce(roots, home);
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
         AddOnce(roots, executable.parent_path() / "catalogs");
         AddOnce(roots, executable.parent_path().parent_path() / CatalogFolder);
     }
+    for (const std::filesystem::path& root : DataDirsCatalogRoots(environment))
+        AddOnce(roots, root);
     AddOnce(roots, std::filesystem::path(ZP_INSTALL_PREFIX) / CatalogFolder);
     return roots;
 }

@@ -10,16 +10,19 @@
 #include <vector>
 
 #include "platform/system/catalog_file.h"
+#include "platform/system/catalog_search.h"
 
 namespace zp::desktop {
 
 // A variable of this process's environment, or nothing when it is unset.
 std::optional<std::string> ProcessEnvironment(std::string_view name);
 
-// Folders with one folder per language: catalogs/ beside the executable,
+// Folders with one folder per language, most preferred first: the user's
+// own (under $XDG_DATA_HOME), catalogs/ beside the executable and
 // share/zarnopicker/catalogs beside its bin folder (an installed tree that
-// was moved), and the same under the install prefix.
-std::vector<std::filesystem::path> CatalogRoots();
+// was moved), those under each $XDG_DATA_DIRS entry, and the one under the
+// install prefix; each once.
+std::vector<std::filesystem::path> CatalogRoots(const EnvironmentGetter& environment = ProcessEnvironment);
 
 // The catalog of the user's most preferred language that has one, from
 // those folders; nothing when the user prefers the built-in language.

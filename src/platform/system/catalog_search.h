@@ -23,11 +23,21 @@ using EnvironmentGetter = std::function<std::optional<std::string>(std::string_v
 // catalog name here, and for "C" and "POSIX".
 std::optional<std::string> SystemLanguageName(std::string_view locale);
 
-// The user's languages, most preferred first, each once: the entries of
-// LANGUAGE (a colon-separated list), then LC_ALL, LC_MESSAGES and LANG.
-// Values that are empty, "C" or "POSIX", or name no known language, are
-// passed over.
+// The user's languages, most preferred first, each once. The first of
+// LC_ALL, LC_MESSAGES and LANG that is set and not empty names the locale;
+// none, "C" or "POSIX" there gives no language (the untranslated texts).
+// Otherwise the entries of LANGUAGE (a colon-separated list) come first,
+// then the locale's own language. Names of no known language are passed
+// over.
 std::vector<std::string> PreferredLanguages(const EnvironmentGetter& environment);
+
+// The folders of this program's catalogs that the XDG base directory
+// rules name, the user's first: zarnopicker/catalogs under
+// $XDG_DATA_HOME (else ~/.local/share), then under each $XDG_DATA_DIRS
+// entry (else /usr/local/share and /usr/share). Relative entries are
+// passed over, so the current directory is never searched.
+std::filesystem::path DataHomeCatalogRoot(const EnvironmentGetter& environment);
+std::vector<std::filesystem::path> DataDirsCatalogRoots(const EnvironmentGetter& environment);
 
 // The catalog of the most preferred language that has one: for each
 // language, <root>/<language>/<name> in each root (a folder with one

@@ -53,7 +53,7 @@ TEST(CatalogSearch, LocaleNamesMapToTheSystemsLanguageNames)
     }
 }
 
-TEST(CatalogSearch, LanguagesComeInOrderOfPrecedence)
+TEST(CatalogSearch, TheLocaleDecidesAndLanguageListsWithinIt)
 {
     struct Case {
         Environment environment;
@@ -62,16 +62,25 @@ TEST(CatalogSearch, LanguagesComeInOrderOfPrecedence)
     const Case cases[] = {
         {{}, {}},
         {{{"LANG", "de_DE.UTF-8"}}, {"deutsch"}},
-        {{{"LC_MESSAGES", "fr_FR.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, {"fran\xc3\xa7" "ais", "deutsch"}},
-        {{{"LC_ALL", "it_IT"}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "de_DE"}}, {"italiano", "fran\xc3\xa7" "ais", "deutsch"}},
+        {{{"LC_MESSAGES", "fr_FR.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, {"fran\xc3\xa7" "ais"}},
+        {{{"LC_ALL", "it_IT"}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "de_DE"}}, {"italiano"}},
         {{{"LANGUAGE", "sv:es"}, {"LC_ALL", "it_IT.UTF-8"}}, {"svenska", "espa\xc3\xb1ol", "italiano"}},
         {{{"LANGUAGE", ""}, {"LANG", "de_DE.UTF-8"}}, {"deutsch"}},
-        {{{"LC_ALL", "C"}, {"LANG", "es_ES.UTF-8"}}, {"espa\xc3\xb1ol"}},
-        {{{"LC_ALL", "POSIX"}, {"LC_MESSAGES", ""}, {"LANG", "sv_SE.UTF-8"}}, {"svenska"}},
-        {{{"LANGUAGE", "pt_BR:de::fr"}}, {"deutsch", "fran\xc3\xa7" "ais"}},
+        {{{"LANGUAGE", "pt_BR:de::fr"}, {"LANG", "sv_SE"}}, {"deutsch", "fran\xc3\xa7" "ais", "svenska"}},
         {{{"LANGUAGE", "de:de_AT"}, {"LANG", "de_CH.UTF-8"}}, {"deutsch"}},
-        {{{"LANG", "C.UTF-8"}}, {}},
         {{{"LANGUAGE", "en:de"}, {"LANG", "en_GB.UTF-8"}}, {"english", "deutsch"}},
+        // The C locale means untranslated, and LANGUAGE is then not asked.
+        {{{"LC_ALL", "C"}, {"LANG", "fr_FR.UTF-8"}}, {}},
+        {{{"LC_MESSAGES", "C"}, {"LANG", "de_DE.UTF-8"}}, {}},
+        {{{"LC_MESSAGES", "POSIX"}, {"LANG", "sv_SE.UTF-8"}}, {}},
+        {{{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "de"}}, {}},
+        {{{"LANG", "POSIX"}, {"LANGUAGE", "fr:de"}}, {}},
+        {{{"LANGUAGE", "de:fr"}}, {}},
+        // An empty variable is as good as unset.
+        {{{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "sv_SE.UTF-8"}}, {"svenska"}},
+        {{{"LC_ALL", ""}, {"LC_MESSAGES", "C"}, {"LANG", "sv_SE.UTF-8"}}, {}},
+        // A locale of no known language keeps LANGUAGE's choice.
+        {{{"LANGUAGE", "it"}, {"LANG", "pt_BR.UTF-8"}}, {"italiano"}},
     };
     for (const Case& c : cases) {
         std::string trace;
@@ -79,6 +88,44 @@ TEST(CatalogSearch, LanguagesComeInOrderOfPrecedence)
             trace += name + "=" + value + " ";
         SCOPED_TRACE(trace);
         EXPECT_EQ(zp::PreferredLanguages(Getter(c.environment)), c.languages);
+    }
+}
+
+TEST(CatalogSearch, DataFoldersFollowTheXdgRules)
+{
+    struct Case {
+        const char* name;
+        Environment environment;
+        std::filesystem::path home;
+        std::vector<std::filesystem::path> dirs;
+    };
+    const Case cases[] = {
+        {"nothing set", {}, {}, {"/usr/local/share/zarnopicker/catalogs", "/usr/share/zarnopicker/catalogs"}},
+        {"only HOME",
+         {{"HOME", "/home/ann"}},
+         "/home/ann/.local/share/zarnopicker/catalogs",
+         {"/usr/local/share/zarnopicker/catalogs", "/usr/share/zarnopicker/catalogs"}},
+        {"both set",
+         {{"HOME", "/home/ann"}, {"XDG_DATA_HOME", "/data/ann"}, {"XDG_DATA_DIRS", "/opt/share:/usr/share"}},
+         "/data/ann/zarnopicker/catalogs",
+         {"/opt/share/zarnopicker/catalogs", "/usr/share/zarnopicker/catalogs"}},
+        {"empty values take the defaults",
+         {{"HOME", "/home/ann"}, {"XDG_DATA_HOME", ""}, {"XDG_DATA_DIRS", ""}},
+         "/home/ann/.local/share/zarnopicker/catalogs",
+         {"/usr/local/share/zarnopicker/catalogs", "/usr/share/zarnopicker/catalogs"}},
+        {"relative and empty entries are passed over",
+         {{"HOME", "home"}, {"XDG_DATA_HOME", "data"}, {"XDG_DATA_DIRS", ".::share:/srv/share:"}},
+         {},
+         {"/srv/share/zarnopicker/catalogs"}},
+        {"a relative XDG_DATA_HOME falls back to HOME",
+         {{"HOME", "/home/ann"}, {"XDG_DATA_HOME", "./data"}},
+         "/home/ann/.local/share/zarnopicker/catalogs",
+         {"/usr/local/share/zarnopicker/catalogs", "/usr/share/zarnopicker/catalogs"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(zp::DataHomeCatalogRoot(Getter(c.environment)), c.home);
+        EXPECT_EQ(zp::DataDirsCatalogRoots(Getter(c.environment)), c.dirs);
     }
 }
 
@@ -137,7 +184,7 @@ TEST_F(CatalogFind, TakesTheFirstSoundCatalogOfTheMostPreferredLanguage)
         {{{"LANG", "de_DE.UTF-8"}}, "0 deutsch"},
         {{{"LANGUAGE", "it:sv"}, {"LANG", "de_DE.UTF-8"}}, "1 svenska"},
         {{{"LANG", "fr_FR.UTF-8"}}, "1 fran\xc3\xa7" "ais"},
-        {{{"LANGUAGE", "en:de"}}, std::nullopt},
+        {{{"LANGUAGE", "en:de"}, {"LANG", "de_DE.UTF-8"}}, std::nullopt},
         {{{"LC_ALL", "en_US.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, std::nullopt},
         {{{"LANG", "it_IT.UTF-8"}}, std::nullopt},
         {{{"LANG", "es_ES.UTF-8"}}, std::nullopt},
@@ -150,12 +197,36 @@ TEST_F(CatalogFind, TakesTheFirstSoundCatalogOfTheMostPreferredLanguage)
     }
 }
 
+TEST_F(CatalogFind, AUsersOwnCatalogComesBeforeTheInstalledOne)
+{
+    const std::filesystem::path dataHome = base_ / "home";
+    const std::filesystem::path dataDir = base_ / "system";
+    roots_ = {dataHome / "zarnopicker/catalogs", dataDir / "zarnopicker/catalogs"};
+    Put(1, "deutsch", "Zarnopicker.catalog");
+    Put(1, "svenska", "Zarnopicker.catalog");
+    Put(0, "svenska", "Zarnopicker.catalog");
+    const Environment environment = {{"XDG_DATA_HOME", dataHome.string()}, {"XDG_DATA_DIRS", dataDir.string()}};
+
+    const auto found = [&](const std::string& language) -> std::optional<std::string> {
+        Environment settings = environment;
+        settings["LANG"] = language;
+        std::vector<std::filesystem::path> roots = zp::DataDirsCatalogRoots(Getter(settings));
+        roots.insert(roots.begin(), zp::DataHomeCatalogRoot(Getter(settings)));
+        auto catalog = zp::FindAndLoadCatalog("Zarnopicker.catalog", "english", Getter(settings), roots);
+        if (!catalog)
+            return std::nullopt;
+        return catalog->texts.at(0);
+    };
+    EXPECT_EQ(found("sv_SE.UTF-8"), "0 svenska");
+    EXPECT_EQ(found("de_DE.UTF-8"), "1 deutsch");
+}
+
 TEST_F(CatalogFind, StopsAtTheBuiltInLanguage)
 {
     Put(0, "deutsch", "Zarnopicker.catalog");
     Put(0, "svenska", "Zarnopicker.catalog");
-    EXPECT_EQ(Found({{"LANGUAGE", "de:sv"}}, "Zarnopicker.catalog", "deutsch"), std::nullopt);
-    EXPECT_EQ(Found({{"LANGUAGE", "sv:de"}}, "Zarnopicker.catalog", "deutsch"), "0 svenska");
+    EXPECT_EQ(Found({{"LANGUAGE", "de:sv"}, {"LANG", "it_IT.UTF-8"}}, "Zarnopicker.catalog", "deutsch"), std::nullopt);
+    EXPECT_EQ(Found({{"LANGUAGE", "sv:de"}, {"LANG", "it_IT.UTF-8"}}, "Zarnopicker.catalog", "deutsch"), "0 svenska");
 }
 
 TEST_F(CatalogFind, NameNeverLeadsOutOfTheLanguageFolder)
