@@ -92,7 +92,9 @@ press() {
 }
 
 # The list is named by the window's title, the button by its label with
-# the mnemonic mark taken out, and every menu item is there with its key.
+# the mnemonic mark taken out, and every menu item is there with its key
+# and does what it does from the keyboard: About opens the requester,
+# whose button is pressed from here too, and Quit ends the picker.
 case_names() {
     start_picker "$fruit"
     wait_window Zarnopicker >/dev/null
@@ -107,6 +109,10 @@ case_names() {
         '    list item "banana"' \
         '    list item "cherry"' \
         '  push button "Cancel" Alt+C'
+    press Zarnopicker "menu item" About...
+    wait_window "About Zarnopicker" >/dev/null
+    press "About Zarnopicker" "push button" Continue
+    wait_gone "About Zarnopicker"
     press Zarnopicker "menu item" Quit
     finish_picker
     expect_output ''

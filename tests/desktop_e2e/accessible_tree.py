@@ -2,7 +2,7 @@
 accessibility bus of the session.
 
   accessible_tree.py outline TITLE
-      prints the window titled TITLE and, one line each, its menu items,
+      prints the window or dialog titled TITLE and, one line each, its menu items,
       lists, list items and push buttons, as ROLE "NAME" followed by the
       key binding where there is one, indented under the nearest such
       ancestor.
@@ -21,6 +21,7 @@ import time
 import pyatspi
 
 SHOWN_ROLES = {"menu item", "list", "list item", "push button"}
+WINDOW_ROLES = {"frame", "dialog"}
 WAIT_SECONDS = 30
 
 
@@ -45,7 +46,7 @@ def find_window(title):
         desktop.clearCache()
         for application in children(desktop):
             for window in children(application):
-                if window.getRoleName() == "frame" and window.name == title:
+                if window.getRoleName() in WINDOW_ROLES and window.name == title:
                     return window
         time.sleep(0.2)
     seen = [
@@ -96,7 +97,7 @@ def press(window, role, name):
 def main(arguments):
     if len(arguments) == 2 and arguments[0] == "outline":
         window = find_window(arguments[1])
-        print(f'frame "{window.name}"')
+        print(f'{window.getRoleName()} "{window.name}"')
         for child in children(window):
             outline(child, 1)
     elif len(arguments) == 4 and arguments[0] == "press":
