@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash source-path=SCRIPTDIR/../support
 # A private Wayland desktop for one end-to-end case: sway on its headless
 # backend with no X server at all (Xwayland is off), and helpers that
 # drive the picker with wtype and read the compositor's tree with swaymsg.
@@ -65,11 +65,6 @@ compositor_user() {
         fail "uid $uid cannot reach $COMPOSITOR_DIR: the temporary directory must be open to other users"
     COMPOSITOR_AS=(setpriv --reuid="$uid" --regid="$uid" --clear-groups)
 }
-
-# Seconds a picker may run, and may take to show its window (a build with
-# sanitizers is many times slower).
-PICKER_LIMIT=60
-WINDOW_LIMIT=20
 
 start_session() {
     for tool in sway swaymsg wtype; do

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../support
 # One end-to-end case of the shipped picker on a Wayland display and no
 # X display:
 #   wayland_case.sh CASE
@@ -11,9 +12,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/sway_session.sh"
 
 [ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
-
-fruit="$SESSION_DIR/fruit.txt"
-printf 'apple\nbanana\ncherry\ndate\n' >"$fruit"
 
 # The compositor knows the picker's window by the desktop entry's name.
 app_id=org.zarnopicker.Zarnopicker
