@@ -9,10 +9,13 @@ packages=(
     cmake ninja-build g++ pkg-config libgtest-dev # the build and the unit tests
     clang libclang-rt-dev                         # fuzzing the catalog reader
     qt6-base-dev libxcb1-dev fonts-dejavu-core    # the desktop host
+    qt6-base-private-dev libwayland-dev           # the desktop host on Wayland
+    qt6-wayland                                   # the toolkit's Wayland plugin
     xvfb openbox xdotool x11-utils procps         # end-to-end tests on a virtual desktop
     dbus libglib2.0-bin dbus-x11                  # private session buses, gdbus, dbus-launch
     at-spi2-core python3-pyatspi                  # reading the window as a screen reader does
     libncurses-dev tmux                           # the terminal screen and its tests
+    sway wtype util-linux                         # end-to-end tests on a headless Wayland compositor
     shellcheck                                    # checking the test scripts
 )
 

@@ -13,6 +13,9 @@ bash "$root/scripts/setup.sh"
 # environment of its own, so that a file or a process that a test leaves
 # behind is found, reported and fails the run.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zarnopicker-tests.XXXXXX")
+# Run as root, the Wayland cases start their compositor as another user,
+# which must pass through this directory to reach its own.
+chmod 711 "$scratch"
 export TMPDIR=$scratch ZP_TEST_RUN=$scratch
 
 # The processes other than this script whose environment holds the mark.

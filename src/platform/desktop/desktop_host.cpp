@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "catalog_lookup.h"
+#include "compositor_sync.h"
 #include "desktop_screens.h"
 #include "dock_bus.h"
 #include "platform/system/events.h"
@@ -102,6 +103,8 @@ void DesktopHost::Disconnect()
     views_.clear();
     terminal_.reset();
     dock_.reset();
+    if (application_)
+        WaitForCompositor();
     application_.reset();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "desktop_identity.h"
 #include "display_probe.h"
 
 namespace zp::desktop {
@@ -36,6 +37,7 @@ std::unique_ptr<QApplication> StartApplication()
     ::setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
     auto application = std::make_unique<QApplication>(applicationArgc, applicationArgv);
     QApplication::setApplicationName(applicationName);
+    ClaimDesktopIdentity(*application);
     QApplication::setQuitOnLastWindowClosed(false);
     return application;
 }

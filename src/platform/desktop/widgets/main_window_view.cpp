@@ -76,6 +76,7 @@ MainWindowView::MainWindowView(WindowObject& window, std::function<void()> after
     : window_(window), afterPost_(std::move(afterPost))
 {
     setWindowTitle(DisplayText(QByteArrayView(window.Title().c_str())));
+    setWindowIcon(IconPicture());
     BuildMenus();
 
     auto* central = new QWidget(this);

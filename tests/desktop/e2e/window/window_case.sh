@@ -171,6 +171,24 @@ case_named_screen() {
     expect_output 'banana\n'
 }
 
+# The window manager and a task bar know the picker by its desktop entry's
+# name, and show its own icon: a rounded square, opaque away from its
+# letter and clear in the corners.
+case_desktop_identity() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    class=$(xprop -id "$w" WM_CLASS)
+    [ "$class" = 'WM_CLASS(STRING) = "Zarnopicker", "org.zarnopicker.Zarnopicker"' ] || fail "the window class is $class"
+    read -r -a icon <<<"$(xprop -id "$w" -notype -f _NET_WM_ICON 32c ' $0+\n' _NET_WM_ICON | cut -d' ' -f2- | tr -d ',')"
+    [ "${icon[0]:-} ${icon[1]:-}" = "32 32" ] || fail "no 32x32 window icon: ${icon[*]:0:2}"
+    pixel_alpha() { echo $((icon[2 + $2 * 32 + $1] >> 24)); }
+    [ "$(pixel_alpha 0 0)" = 0 ] || fail "the icon's corner is not clear"
+    [ "$(pixel_alpha 4 16)" = 255 ] || fail "the icon's square is not opaque"
+    xdotool key Escape
+    finish_picker
+    expect_output ''
+}
+
 case_unknown_screen() {
     start_picker "$fruit" PUBSCREEN "NoSuchScreen"
     finish_picker

@@ -1,0 +1,186 @@
+# shellcheck shell=bash source-path=SCRIPTDIR/../support
+# A private Wayland desktop for one end-to-end case: sway on its headless
+# backend with no X server at all (Xwayland is off), and helpers that
+# drive the picker with wtype and read the compositor's tree with swaymsg.
+# Sourced by wayland_case.sh.
+#
+# sway will not run as root. Run by root, it runs under a uid of its own
+# that no account uses, with its runtime directory inside the case's
+# directory; the picker and the tools stay with the caller, who reaches
+# the compositor's sockets by their paths.
+#
+# Needs: ZP_PICKER (the Zarnopicker executable).
+
+# shellcheck source=../support/session_dir.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/session_dir.sh"
+new_session_dir zp-wayland
+COMPOSITOR_DIR="$SESSION_DIR/compositor"
+TOOLKIT_LEAKS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/toolkit_leaks.supp"
+COMPOSITOR_PID=
+PICKER_PID=
+
+# A failure inside $(...) ends only that subshell; it then ends the case
+# itself too, rather than letting the case go on without what it waited for.
+fail() {
+    echo "FAIL: $*" >&2
+    [ "$BASHPID" != "$$" ] && kill -TERM "$$"
+    exit 1
+}
+trap 'exit 1' TERM
+
+stop_session() {
+    [ -n "$PICKER_PID" ] && kill "$PICKER_PID" 2>/dev/null
+    [ -n "$COMPOSITOR_PID" ] && kill "$COMPOSITOR_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$SESSION_DIR"
+}
+trap stop_session EXIT
+
+# A uid with neither an account nor a group, from the top of the range
+# Debian keeps for accounts made on demand.
+unused_uid() {
+    local uid
+    for ((uid = 64999; uid >= 60000; uid--)); do
+        getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null || {
+            echo "$uid"
+            return 0
+        }
+    done
+    return 1
+}
+
+# What runs sway as someone other than root, in COMPOSITOR_AS; the
+# compositor's directory becomes that user's.
+compositor_user() {
+    COMPOSITOR_AS=()
+    [ "$(id -u)" = 0 ] || return 0
+    command -v setpriv >/dev/null || fail "setpriv is not installed"
+    local uid
+    uid=$(unused_uid) || fail "no free uid to run the compositor under"
+    chown -R "$uid:$uid" "$COMPOSITOR_DIR"
+    # It passes through the case's directory to its own, and so through
+    # every directory above.
+    chmod 711 "$SESSION_DIR"
+    setpriv --reuid="$uid" --regid="$uid" --clear-groups test -x "$COMPOSITOR_DIR" ||
+        fail "uid $uid cannot reach $COMPOSITOR_DIR: the temporary directory must be open to other users"
+    COMPOSITOR_AS=(setpriv --reuid="$uid" --regid="$uid" --clear-groups)
+}
+
+start_session() {
+    for tool in sway swaymsg wtype; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed"
+    done
+    mkdir -m 700 "$COMPOSITOR_DIR"
+    printf 'xwayland disable\n' >"$COMPOSITOR_DIR/config"
+    compositor_user
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SWAYSOCK -u DBUS_SESSION_BUS_ADDRESS \
+        HOME="$COMPOSITOR_DIR" XDG_RUNTIME_DIR="$COMPOSITOR_DIR" XDG_CONFIG_HOME="$COMPOSITOR_DIR" \
+        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        "${COMPOSITOR_AS[@]}" sway -c "$COMPOSITOR_DIR/config" >"$SESSION_DIR/sway.log" 2>&1 &
+    COMPOSITOR_PID=$!
+    local tries=0
+    local display
+    until display=$(first_socket "wayland-*") && SWAYSOCK=$(first_socket "sway-ipc.*.sock") &&
+        swaymsg -s "$SWAYSOCK" -t get_version >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        kill -0 "$COMPOSITOR_PID" 2>/dev/null || fail "sway ended at its start: $(tail -n 5 "$SESSION_DIR/sway.log")"
+        [ $tries -gt 300 ] && fail "sway did not start: $(tail -n 5 "$SESSION_DIR/sway.log")"
+        sleep 0.1
+    done
+    export SWAYSOCK
+    # The picker sees this display alone, by the path of its socket.
+    unset DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
+    export WAYLAND_DISPLAY=$display
+    # A build with sanitizers reports at exit what the toolkit's Wayland
+    # plugin never frees (see toolkit_leaks.supp); the stacks it matches
+    # run through libraries built without frame pointers, so they are
+    # taken the slow way.
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$TOOLKIT_LEAKS:print_suppressions=0:fast_unwind_on_malloc=0"
+}
+
+# The path of the first socket in the compositor's directory whose name
+# matches the pattern.
+first_socket() {
+    local socket
+    for socket in "$COMPOSITOR_DIR"/$1; do
+        [ -S "$socket" ] && echo "$socket" && return 0
+    done
+    return 1
+}
+
+# The picker under its time limit, with its streams and status kept. What
+# it starts inherits the mark in its environment, so that a process it
+# leaves behind can be found.
+run_picker() {
+    ZP_PICKER_MARK=$SESSION_DIR timeout "$PICKER_LIMIT" "$ZP_PICKER" "$@" >"$SESSION_DIR/stdout" 2>"$SESSION_DIR/stderr"
+    echo $? >"$SESSION_DIR/status"
+}
+
+start_picker() {
+    run_picker "$@" </dev/null &
+    PICKER_PID=$!
+}
+
+# As start_picker, with what the shell function FEED writes piped into the
+# picker's standard input: start_picker_fed FEED ARGS...
+start_picker_fed() {
+    local feed=$1
+    shift
+    ( "$feed" | run_picker "$@" ) &
+    PICKER_PID=$!
+}
+
+# The app ids of the windows the compositor shows, one a line ("null" for
+# a window without one).
+app_ids() {
+    swaymsg -t get_tree | sed -n 's/^ *"app_id": "\{0,1\}\([^",]*\)"\{0,1\},\{0,1\}$/\1/p'
+}
+
+# Waits until the compositor has focused a window with that app id. Fails
+# at once when it shows windows that all have another one.
+wait_window() {
+    local tries=0 ids
+    until swaymsg "[con_id=__focused__ app_id=\"$1\"] nop" >/dev/null 2>&1; do
+        ids=$(app_ids)
+        [ -n "$ids" ] && ! grep -qxF "$1" <<<"$ids" && fail "the windows' app ids are \"$ids\", not $1"
+        tries=$((tries + 1))
+        [ $tries -gt $((WINDOW_LIMIT * 10)) ] &&
+            fail "no window with the app id $1 has the focus (app ids: \"$ids\"; stderr: $(cat "$SESSION_DIR/stderr"))"
+        sleep 0.1
+    done
+}
+
+# Types on the focused window. The leading pause lets the compositor bind
+# wtype's virtual keyboard before the first key arrives.
+keys() {
+    wtype -s 800 "$@" || fail "wtype could not type $*"
+}
+
+# Waits for the picker to end; fails unless it ended by itself with status 0
+# and wrote nothing on standard error.
+finish_picker() {
+    wait "$PICKER_PID"
+    PICKER_PID=
+    expect_nothing_left
+    local status
+    status=$(cat "$SESSION_DIR/status")
+    [ "$status" = 0 ] || fail "exit status $status (stderr: $(cat "$SESSION_DIR/stderr"))"
+    [ -s "$SESSION_DIR/stderr" ] && fail "the picker wrote on standard error: $(cat "$SESSION_DIR/stderr")"
+    return 0
+}
+
+# Fails when a process the picker started outlived it.
+expect_nothing_left() {
+    local left
+    left=$(grep -lzxF "ZP_PICKER_MARK=$SESSION_DIR" /proc/[0-9]*/environ 2>/dev/null | tr -dc '0-9\n' | paste -sd,)
+    [ -z "$left" ] || fail "the picker left processes running: $(ps -o pid=,args= -p "$left")"
+}
+
+# Compares what the picker printed, byte for byte, with the text given
+# (printf format).
+expect_output() {
+    # shellcheck disable=SC2059
+    printf "$1" >"$SESSION_DIR/expected"
+    cmp -s "$SESSION_DIR/expected" "$SESSION_DIR/stdout" ||
+        fail "standard output differs: expected $(od -c "$SESSION_DIR/expected" | head -n3) got $(od -c "$SESSION_DIR/stdout" | head -n3)"
+}
