@@ -82,7 +82,9 @@ case_stripped() {
 
 case_lintian() {
     command -v lintian >/dev/null || fail "lintian is not installed"
-    lintian --no-cfg "$deb" >"$dir/lintian" 2>"$dir/lintian.err"
+    # lintian leaves folders of its own in the temporary directory.
+    mkdir "$dir/lintian-tmp"
+    TMPDIR="$dir/lintian-tmp" lintian --no-cfg "$deb" >"$dir/lintian" 2>"$dir/lintian.err"
     if grep -E '^[EW]: ' "$dir/lintian"; then
         fail "lintian finds errors or warnings"
     fi
