@@ -31,6 +31,7 @@ case_layout() {
         echo share/doc/zarnopicker/README.md
         echo share/doc/zarnopicker/changelog.gz
         echo share/doc/zarnopicker/copyright
+        echo share/doc/zarnopicker/examples/pick-line.sh
         echo share/icons/hicolor/scalable/apps/org.zarnopicker.Zarnopicker.svg
         echo share/man/man1/Zarnopicker.1.gz
         for language in deutsch español français italiano svenska; do

@@ -48,6 +48,7 @@ case_contents() {
         echo usr/share/doc/zarnopicker/README.md
         echo usr/share/doc/zarnopicker/changelog.gz
         echo usr/share/doc/zarnopicker/copyright
+        echo usr/share/doc/zarnopicker/examples/pick-line.sh
         echo usr/share/icons/hicolor/scalable/apps/org.zarnopicker.Zarnopicker.svg
         echo usr/share/man/man1/Zarnopicker.1.gz
         for language in deutsch español français italiano svenska; do
