@@ -12,6 +12,7 @@ packages=(
     xvfb openbox xdotool x11-utils procps         # end-to-end tests on a virtual desktop
     dbus libglib2.0-bin dbus-x11                  # private session buses, gdbus, dbus-launch
     libncurses-dev tmux                           # the terminal screen and its tests
+    shellcheck                                    # checking the test scripts
     scdoc man-db                                  # the manual page, and reading it
     dpkg-dev lintian                              # the Debian package, and checking it
     desktop-file-utils bash-completion            # checking the desktop entry and the completion

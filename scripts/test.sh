@@ -68,7 +68,7 @@ run_configuration build
 run_configuration build-asan -DZP_SANITIZE=ON
 
 echo "== fuzzing the catalog reader"
-bash "$root/tests/fuzz/run.sh" 20 || status=1
+bash "$root/tests/system/fuzz/run.sh" 20 || status=1
 
 check_leftovers
 

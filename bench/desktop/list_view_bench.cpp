@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/entry_list_view.h"
-#include "platform/desktop/entry_model.h"
+#include "platform/desktop/widgets/entry_list_view.h"
+#include "platform/desktop/widgets/entry_model.h"
 #include "platform/desktop/qt_session.h"
 
 namespace {

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A virtual X display of the case's own. Sourced by the end-to-end
 # harnesses, after they define fail and SESSION_DIR; start_xvfb leaves the
 # server's pid in XVFB_PID and exports DISPLAY.
@@ -10,6 +11,7 @@ start_xvfb() {
     # -noreset: the server would otherwise reset whenever its last client
     # leaves, and refuse the next one (the window manager, say) meanwhile.
     Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$SESSION_DIR/xvfb.log" 2>&1 &
+    # shellcheck disable=SC2034 # read by the harnesses that source this file
     XVFB_PID=$!
     exec 5>&-
     local tries=0
@@ -18,7 +20,8 @@ start_xvfb() {
         [ $tries -gt 300 ] && fail "Xvfb did not start: $(tail -n 5 "$SESSION_DIR/xvfb.log")"
         sleep 0.1
     done
-    export DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
+    DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
+    export DISPLAY
     tries=0
     until xprop -root >/dev/null 2>&1; do
         tries=$((tries + 1))

@@ -3,43 +3,23 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/system/utf8_decoder.h"
+
 namespace catalog_tool {
 
 namespace {
 
-// Strict decoding: no overlong forms, no surrogates, nothing above U+10FFFF.
+// What the catalog reader will accept: the system's strict decoding.
 std::vector<char32_t> DecodeUtf8(std::string_view text)
 {
     std::vector<char32_t> characters;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
+    for (std::size_t at = 0; at < text.size();) {
         char32_t value = 0;
-        char32_t lowest = 0;
-        if (lead < 0x80) {
-            length = 1, value = lead;
-        } else if ((lead & 0xe0) == 0xc0) {
-            length = 2, value = lead & 0x1fu, lowest = 0x80;
-        } else if ((lead & 0xf0) == 0xe0) {
-            length = 3, value = lead & 0x0fu, lowest = 0x800;
-        } else if ((lead & 0xf8) == 0xf0) {
-            length = 4, value = lead & 0x07u, lowest = 0x10000;
-        } else {
-            throw EncodingError{"malformed UTF-8"};
-        }
-        if (text.size() - i < length)
-            throw EncodingError{"malformed UTF-8: the text ends inside a character"};
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80)
-                throw EncodingError{"malformed UTF-8"};
-            value = (value << 6) | (next & 0x3fu);
-        }
-        if (value < lowest || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
-            throw EncodingError{"malformed UTF-8"};
+        const std::size_t length = zp::Utf8SequenceLength(text, at, &value);
+        if (length == 0)
+            throw EncodingError{"malformed UTF-8 at byte " + std::to_string(at)};
         characters.push_back(value);
-        i += length;
+        at += length;
     }
     return characters;
 }

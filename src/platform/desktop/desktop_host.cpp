@@ -3,17 +3,17 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "catalog_lookup.h"
 #include "desktop_screens.h"
 #include "dock_bus.h"
-#include "main_window_view.h"
-#include "platform/system/catalog_search.h"
 #include "platform/system/events.h"
 #include "platform/system/screens.h"
 #include "platform/system/task_signals.h"
 #include "qt_session.h"
-#include "requester_dialog.h"
 #include "session_bus.h"
-#include "terminal_host.h"
+#include "terminal/terminal_host.h"
+#include "widgets/main_window_view.h"
+#include "widgets/requester_dialog.h"
 
 namespace zp::desktop {
 
@@ -53,13 +53,16 @@ bool DesktopHost::HasClass(std::string_view)
     return true;
 }
 
-bool DesktopHost::Fails(Acquisition what, std::string_view)
+bool DesktopHost::Fails(Acquisition, std::string_view)
 {
-    // The first toolkit object is the moment the desktop is needed: the
-    // window's screen is looked up before the window opens.
-    if (what == Acquisition::Object)
-        ConnectDesktop();
     return false;
+}
+
+// Everything before the first toolkit object (the command line, the file)
+// runs without a display; the window's screen is looked up after it.
+void DesktopHost::MakingObject()
+{
+    ConnectDesktop();
 }
 
 // The catalog of the user's language, from where the program's catalogs
@@ -67,7 +70,7 @@ bool DesktopHost::Fails(Acquisition what, std::string_view)
 std::optional<std::map<long, std::string>> DesktopHost::LoadCatalog(std::string_view name,
                                                                     std::string_view builtInLanguage)
 {
-    std::optional<CatalogTexts> found = FindAndLoadCatalog(name, builtInLanguage);
+    std::optional<CatalogTexts> found = FindUserCatalog(name, builtInLanguage);
     if (!found)
         return std::nullopt;
     return std::move(found->texts);

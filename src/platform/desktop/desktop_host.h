@@ -29,7 +29,10 @@ public:
     bool HasLibrary(std::string_view name, unsigned version) override;
     bool HasInterface(std::string_view library, std::string_view interface) override;
     bool HasClass(std::string_view name) override;
+    // Nothing fails on purpose here; what fails, fails for real.
     bool Fails(Acquisition what, std::string_view detail) override;
+    // The desktop is reached when the first toolkit object is made.
+    void MakingObject() override;
     std::optional<std::map<long, std::string>> LoadCatalog(std::string_view name,
                                                            std::string_view builtInLanguage) override;
     bool ShowWindow(WindowObject& window) override;

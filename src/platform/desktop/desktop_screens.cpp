@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "platform/system/events.h"
+
 namespace zp::desktop {
 
 QScreen* DesktopScreen(std::string_view name)

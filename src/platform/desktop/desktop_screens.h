@@ -10,8 +10,6 @@
 
 namespace zp::desktop {
 
-inline constexpr std::string_view defaultScreenName = "Workbench";
-
 // Null when no screen has that name.
 QScreen* DesktopScreen(std::string_view name);
 // "Workbench" first, then each screen's own name.

@@ -35,8 +35,16 @@ std::unique_ptr<QApplication> StartApplication()
         return nullptr;
     ::setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
     auto application = std::make_unique<QApplication>(applicationArgc, applicationArgv);
-    QApplication::setApplicationName(QStringLiteral("Zarnopicker"));
+    QApplication::setApplicationName(applicationName);
     QApplication::setQuitOnLastWindowClosed(false);
+    return application;
+}
+
+std::unique_ptr<QCoreApplication> StartTerminalApplication()
+{
+    SilenceQt();
+    auto application = std::make_unique<QCoreApplication>(applicationArgc, applicationArgv);
+    QCoreApplication::setApplicationName(applicationName);
     return application;
 }
 

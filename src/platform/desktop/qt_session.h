@@ -13,6 +13,8 @@ namespace zp::desktop {
 // A new application on the platform the display probe chose; null when no
 // display can be reached.
 std::unique_ptr<QApplication> StartApplication();
+// The toolkit's event loop without a display, for the terminal alone.
+std::unique_ptr<QCoreApplication> StartTerminalApplication();
 
 // Installs the silent message handler and logging rules; StartApplication
 // does it too, and a test that makes its own application calls it first.

@@ -15,6 +15,10 @@ namespace zp::desktop {
 // socket when it is a socket of this user; nothing when neither.
 std::optional<std::string> ChooseSessionBusAddress(std::string_view givenAddress, std::string_view runtimeDir);
 
+// Whether a bus at this address list would accept a connection: unix
+// sockets are tried, other transports are taken as reachable.
+bool BusReachable(std::string_view address);
+
 // Decides once, and sets DBUS_SESSION_BUS_ADDRESS to what the bus library
 // is to see; called before the toolkit starts.
 void DecideSessionBus();

@@ -18,21 +18,29 @@ FaultPlan::FaultPlan(std::vector<PlannedFault> faults) {
     for (PlannedFault& fault : faults) faults_.push_back(Planned{std::move(fault)});
 }
 
+// Once an onward fault has fired, every later acquisition it counts fails;
+// `any` then counts only the kind it fired on, as a system that has run out
+// of one thing goes on lacking it.
+bool FaultPlan::Fires(Planned& planned, Acquisition what, std::string_view detail) {
+    if (!Matches(planned.fault, what, detail)) return false;
+    if (planned.reached) return planned.fault.onward && what == planned.firedOn;
+    if (++planned.seen != planned.fault.ordinal) return false;
+    planned.reached = true;
+    planned.firedOn = what;
+    return true;
+}
+
 std::optional<std::string> FaultPlan::Count(Acquisition what, std::string_view detail) {
     ++total_;
-    bool fires = false;
-    unsigned long ordinal = 0;
-    for (Planned& planned : faults_) {
-        if (planned.reached || !Matches(planned.fault, what, detail)) continue;
-        if (++planned.seen != planned.fault.ordinal) continue;
-        planned.reached = true;
-        if (!fires) ordinal = planned.fault.ordinal;
-        fires = true;
-    }
-    if (!fires) return std::nullopt;
+    const Planned* fired = nullptr;
+    for (Planned& planned : faults_)
+        if (Fires(planned, what, detail) && !fired) fired = &planned;
+    if (!fired) return std::nullopt;
     std::string note = AcquisitionName(what);
     if (!detail.empty()) note += ' ' + std::string(detail);
-    return note + " (#" + std::to_string(ordinal) + ")";
+    note += " (#" + std::to_string(fired->fault.ordinal);
+    if (fired->fault.onward) note += " onward";
+    return note + ")";
 }
 
 bool FaultPlan::AnyReached() const {

@@ -1,6 +1,6 @@
 // Which acquisitions fail: each planned fault counts the acquisitions it
 // names (all of them, one kind, or one kind with one detail) and fires
-// when its count comes.
+// when its count comes; an onward fault goes on firing from then on.
 #pragma once
 
 #include <optional>
@@ -17,7 +17,7 @@ public:
     explicit FaultPlan(std::vector<PlannedFault> faults);
 
     // Counts one acquisition. When a planned fault fires on it, returns
-    // the note for the journal ("memory 6 (#3)").
+    // the note for the journal ("memory 6 (#3)", "memory 7 (#3 onward)").
     std::optional<std::string> Count(Acquisition what, std::string_view detail);
 
     bool AnyPlanned() const { return !faults_.empty(); }
@@ -31,7 +31,10 @@ private:
         PlannedFault fault;
         unsigned long seen = 0;  // acquisitions of the kind this fault counts
         bool reached = false;
+        Acquisition firedOn = Acquisition::Library;  // meaningful once reached
     };
+    static bool Fires(Planned& planned, Acquisition what, std::string_view detail);
+
     std::vector<Planned> faults_;
     unsigned long total_ = 0;
 };

@@ -270,10 +270,15 @@ std::optional<Acquisition> AcquisitionNamed(std::string_view name) {
 }
 
 PlannedFault ParseFault(const std::vector<Word>& words) {
-    const char* usage = "fail KIND [DETAIL] [#N] | fail any #N";
-    ExpectCount(words, 2, 4, usage);
+    const char* usage = "fail KIND [DETAIL] [#N] [onward] | fail any #N [onward]";
+    ExpectCount(words, 2, 5, usage);
     PlannedFault fault;
     fault.text = Joined(words);
+    std::size_t end = words.size();
+    if (end > 2 && !words[end - 1].quoted && words[end - 1].text == "onward") {
+        fault.onward = true;
+        --end;
+    }
     std::size_t next = 2;
     if (words[1].text == "any" && !words[1].quoted) {
         fault.any = true;
@@ -281,17 +286,19 @@ PlannedFault ParseFault(const std::vector<Word>& words) {
         auto kind = AcquisitionNamed(words[1].text);
         if (!kind) Fail("unknown kind of acquisition \"" + words[1].text + "\"");
         fault.kind = *kind;
-        if (next < words.size() && (words[next].quoted || !IsCount(words[next].text)))
+        if (next < end && (words[next].quoted || !IsCount(words[next].text))) {
+            if (!words[next].quoted && words[next].text == "onward") Fail("onward comes last; quote a DETAIL \"onward\"");
             fault.detail = words[next++].text;
+        }
     }
-    if (next < words.size()) {
+    if (next < end) {
         if (words[next].quoted || !IsCount(words[next].text)) Fail(std::string("usage: ") + usage);
         fault.ordinal = Number<unsigned long>(std::string_view(words[next].text).substr(1), "a count");
         ++next;
     } else if (fault.any) {
         Fail("fail any needs a count: fail any #N");
     }
-    if (next != words.size()) Fail(std::string("usage: ") + usage);
+    if (next != end) Fail(std::string("usage: ") + usage);
     if (fault.ordinal == 0) Fail("counts start at #1");
     return fault;
 }

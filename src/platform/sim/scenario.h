@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/exec.h"
+#include "platform/system/events.h"
 #include "platform/system/host.h"
 
 namespace zp::sim {
@@ -74,12 +75,13 @@ struct PlannedFault {
     Acquisition kind = Acquisition::Library;
     std::optional<std::string> detail;
     unsigned long ordinal = 1;
-    std::string text;  // the directive as written
+    bool onward = false;  // every later acquisition it counts fails too
+    std::string text;     // the directive as written
 };
 
 struct Scenario {
     std::optional<std::string> journalPath;
-    std::vector<std::string> screens{"Workbench"};
+    std::vector<std::string> screens{std::string(defaultScreenName)};
     std::size_t frontScreen = 0;
     std::map<std::string, unsigned, std::less<>> libraryVersions;
     std::set<std::string, std::less<>> missingLibraries;

@@ -59,11 +59,8 @@ public:
     [[noreturn]] void Stop(int status, const std::string& why);
 
     const Scenario& GetScenario() const { return scenario_; }
-    const FaultPlan& Faults() const { return faults_; }
     const std::vector<std::string>& Breaches() const { return breaches_; }
-    std::size_t WakesDelivered() const { return nextWake_; }
     std::size_t WakesLeft() const { return scenario_.timeline.size() - nextWake_; }
-    bool RequesterOpen() const { return requesterOpen_; }
     bool WindowShown(const WindowObject& window) const;
     bool IconShown(const WindowObject& window) const;
 

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "utf8_decoder.h"
+
 namespace zp {
 
 namespace {
@@ -56,46 +58,12 @@ std::optional<Bytes> Terminated(Bytes text)
     return std::nullopt;
 }
 
-bool IsValidUtf8(Bytes text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::uint8_t lead = text[i];
-        std::size_t length = 0;
-        std::uint32_t value = 0;
-        std::uint32_t lowest = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((lead & 0xe0) == 0xc0)
-            length = 2, value = lead & 0x1fu, lowest = 0x80;
-        else if ((lead & 0xf0) == 0xe0)
-            length = 3, value = lead & 0x0fu, lowest = 0x800;
-        else if ((lead & 0xf8) == 0xf0)
-            length = 4, value = lead & 0x07u, lowest = 0x10000;
-        else
-            return false;
-        if (text.size() - i < length)
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((text[i + k] & 0xc0) != 0x80)
-                return false;
-            value = value << 6 | (text[i + k] & 0x3fu);
-        }
-        if (value < lowest || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 // The text in UTF-8, which is what this host's toolkit shows; nothing when
 // the bytes are not valid in the catalog's character set.
 std::optional<std::string> ToUtf8(Bytes text, std::uint32_t codeset)
 {
     if (codeset == CodesetUtf8) {
-        if (!IsValidUtf8(text))
+        if (!IsValidUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())))
             return std::nullopt;
         return std::string(reinterpret_cast<const char*>(text.data()), text.size());
     }

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <system_error>
-
-#ifndef ZP_INSTALL_PREFIX
-#error "ZP_INSTALL_PREFIX must name the install prefix (set by catalogs/CMakeLists.txt)"
-#endif
 
 namespace zp {
 
 namespace {
+
+constexpr std::string_view CatalogSubfolder = "zarnopicker/catalogs";
+
+// A variable's value where it is set and not empty.
+std::optional<std::string> NonEmpty(const EnvironmentGetter& environment, std::string_view name)
+{
+    std::optional<std::string> value = environment(name);
+    if (value && value->empty())
+        return std::nullopt;
+    return value;
+}
 
 struct LanguageName {
     std::string_view code;  // ISO 639-1
@@ -23,19 +28,17 @@ constexpr LanguageName LanguageNames[] = {
     {"fr", "français"}, {"it", "italiano"}, {"sv", "svenska"},
 };
 
-constexpr std::string_view CatalogFolder = "share/zarnopicker/catalogs";
-
 void AddOnce(std::vector<std::string>& languages, std::optional<std::string> language)
 {
     if (language && std::find(languages.begin(), languages.end(), *language) == languages.end())
         languages.push_back(std::move(*language));
 }
 
-void AddOnce(std::vector<std::filesystem::path>& roots, const std::filesystem::path& root)
+// "C" and "POSIX", with or without a codeset or modifier.
+bool IsUntranslatedLocale(std::string_view locale)
 {
-    const std::filesystem::path normal = root.lexically_normal();
-    if (std::find(roots.begin(), roots.end(), normal) == roots.end())
-        roots.push_back(normal);
+    const std::string_view name = locale.substr(0, locale.find_first_of(".@"));
+    return name == "C" || name == "POSIX";
 }
 
 // A plain file name: never a path that leads out of a language's folder.
@@ -45,14 +48,6 @@ bool IsPlainName(std::string_view name)
 }
 
 }  // namespace
-
-std::optional<std::string> ProcessEnvironment(std::string_view name)
-{
-    const char* value = std::getenv(std::string(name).c_str());
-    if (value == nullptr)
-        return std::nullopt;
-    return std::string(value);
-}
 
 std::optional<std::string> SystemLanguageName(std::string_view locale)
 {
@@ -70,6 +65,14 @@ std::optional<std::string> SystemLanguageName(std::string_view locale)
 std::vector<std::string> PreferredLanguages(const EnvironmentGetter& environment)
 {
     std::vector<std::string> languages;
+    std::optional<std::string> locale;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if ((locale = NonEmpty(environment, variable)))
+            break;
+    // The C locale asks for the untranslated texts, whatever LANGUAGE says:
+    // scripts set LC_ALL=C for exactly that.
+    if (!locale || IsUntranslatedLocale(*locale))
+        return languages;
     if (auto list = environment("LANGUAGE")) {
         std::string_view rest = *list;
         while (!rest.empty()) {
@@ -78,22 +81,31 @@ std::vector<std::string> PreferredLanguages(const EnvironmentGetter& environment
             rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
         }
     }
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (auto value = environment(variable))
-            AddOnce(languages, SystemLanguageName(*value));
+    AddOnce(languages, SystemLanguageName(*locale));
     return languages;
 }
 
-std::vector<std::filesystem::path> CatalogRoots()
+std::filesystem::path DataHomeCatalogRoot(const EnvironmentGetter& environment)
 {
+    if (auto home = NonEmpty(environment, "XDG_DATA_HOME"); home && home->front() == '/')
+        return std::filesystem::path(*home) / CatalogSubfolder;
+    if (auto home = NonEmpty(environment, "HOME"); home && home->front() == '/')
+        return std::filesystem::path(*home) / ".local/share" / CatalogSubfolder;
+    return {};
+}
+
+std::vector<std::filesystem::path> DataDirsCatalogRoots(const EnvironmentGetter& environment)
+{
+    const std::string list = NonEmpty(environment, "XDG_DATA_DIRS").value_or("/usr/local/share:/usr/share");
     std::vector<std::filesystem::path> roots;
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        AddOnce(roots, executable.parent_path() / "catalogs");
-        AddOnce(roots, executable.parent_path().parent_path() / CatalogFolder);
+    std::string_view rest = list;
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view entry = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        if (!entry.empty() && entry.front() == '/')
+            roots.push_back(std::filesystem::path(entry) / CatalogSubfolder);
     }
-    AddOnce(roots, std::filesystem::path(ZP_INSTALL_PREFIX) / CatalogFolder);
     return roots;
 }
 

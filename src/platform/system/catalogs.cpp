@@ -23,7 +23,7 @@ struct State {
     std::deque<struct Catalog> catalogs;  // never shrinks: the graveyard of closed catalogs
 };
 
-State& S()
+State& CatalogTable()
 {
     static State state;
     return state;
@@ -49,7 +49,7 @@ bool Owns(const struct Catalog& catalog, const char* text)
 
 void ResetCatalogs()
 {
-    S().catalogs.clear();
+    CatalogTable().catalogs.clear();
 }
 
 }  // namespace zp
@@ -63,7 +63,7 @@ struct Catalog* LocaleIFace::OpenCatalogA(struct Locale* locale, CONST_STRPTR na
     if (name != nullptr) {
         auto texts = CurrentHost().LoadCatalog(name, language != nullptr ? language : "english");
         if (texts.has_value() && !CurrentHost().Fails(Acquisition::Catalog, name)) {
-            catalog = &S().catalogs.emplace_back(Catalog{name, std::move(*texts)});
+            catalog = &CatalogTable().catalogs.emplace_back(Catalog{name, std::move(*texts)});
             ledger::Enter(ledger::Kind::Catalog, catalog, "catalog " + journal::Quote(name), ledger::Duty::Release);
         }
     }

@@ -27,6 +27,9 @@ void CloseToolkitClasses();
 
 // ---- Screens. The first screen added is the frontmost until told otherwise.
 
+// The default public screen: the one a window opens on when it names none.
+inline constexpr std::string_view defaultScreenName = "Workbench";
+
 ScreenRecord& AddPublicScreen(std::string_view name);
 ScreenRecord* FindScreen(std::string_view name);  // open screens only
 void SetFrontScreen(ScreenRecord& screen);

@@ -36,7 +36,7 @@ struct State {
     std::deque<FileRecord> files;  // never shrinks: a stale handle stays readable
 };
 
-State& S()
+State& FileTable()
 {
     static State state;
     return state;
@@ -122,10 +122,10 @@ LONG ReadFully(int fd, char* buffer, LONG length)
 
 void ResetFiles()
 {
-    for (FileRecord& record : S().files)
+    for (FileRecord& record : FileTable().files)
         if (record.fd >= 0)
             ::close(record.fd);
-    S().files.clear();
+    FileTable().files.clear();
 }
 
 }  // namespace zp
@@ -137,7 +137,7 @@ BPTR DOSIFace::Open(CONST_STRPTR name, LONG accessMode)
     if (name != nullptr && accessMode == MODE_OLDFILE && !CurrentHost().Fails(Acquisition::File, name)) {
         FileRecord opened = OpenForReading(name);
         if (opened.fd >= 0) {
-            FileRecord& record = S().files.emplace_back(std::move(opened));
+            FileRecord& record = FileTable().files.emplace_back(std::move(opened));
             ledger::Enter(ledger::Kind::File, &record, std::string("file ") + journal::Quote(name), ledger::Duty::Release);
             file = HandleOf(record);
         }

@@ -62,6 +62,11 @@ public:
     // Asked once before each acquisition; true makes that one fail.
     virtual bool Fails(Acquisition what, std::string_view detail) = 0;
 
+    // Told before each toolkit object is made: the program makes one before
+    // it looks up a screen, so a host whose screens come from a display
+    // reaches the display here.
+    virtual void MakingObject() {}
+
     // The texts of a catalog by id, or nothing when no catalog of that
     // name exists for the user's languages.
     virtual std::optional<std::map<long, std::string>> LoadCatalog(std::string_view name,

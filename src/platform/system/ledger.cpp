@@ -46,7 +46,7 @@ struct State {
     std::uint64_t order = 0;
 };
 
-State& S()
+State& LedgerBook()
 {
     static State state;
     return state;
@@ -142,7 +142,7 @@ private:
 // a block.
 Ref Find(const void* key, bool maybeOther, bool maybeBlock)
 {
-    State& s = S();
+    State& s = LedgerBook();
     if (maybeOther || s.blockEntries > 0) {
         if (key == s.lastKey)
             return Ref(s.lastEntry);
@@ -182,7 +182,7 @@ void Forget(State& s, const void* key)
 
 void Insert(Kind kind, const void* key, std::string what, Duty duty, std::uint32_t size)
 {
-    State& s = S();
+    State& s = LedgerBook();
     Forget(s, key);
     const std::uint32_t number = ++s.counters[static_cast<std::size_t>(kind)];
     s.entries.emplace(key, Entry{kind, duty, true, number, ++s.order, size, std::move(what)});
@@ -203,7 +203,7 @@ void EnterBlock(Kind kind, const void* key, Duty duty, std::uint32_t size)
         Insert(kind, key, std::string(), duty, size);
         return;
     }
-    State& s = S();
+    State& s = LedgerBook();
     if (s.blockEntries > 0)
         Forget(s, key);
     if (std::uint8_t* mark = SystemAllocator().Mark(key)) {
@@ -291,7 +291,7 @@ void Breach(std::string_view what)
 
 std::vector<std::string> Outstanding()
 {
-    State& s = S();
+    State& s = LedgerBook();
     std::vector<std::pair<const void*, Entry*>> held;
     for (auto& [key, entry] : s.entries)
         if (entry.live && entry.duty == Duty::Release)
@@ -320,7 +320,7 @@ std::vector<std::string> Outstanding()
 
 void Reset()
 {
-    S() = State{};
+    LedgerBook() = State{};
 }
 
 }  // namespace zp::ledger

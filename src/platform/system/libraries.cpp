@@ -48,7 +48,7 @@ struct State {
     std::deque<InterfaceRecord> interfaces;
 };
 
-State& S()
+State& LibraryTable()
 {
     static State state;
     return state;
@@ -56,7 +56,7 @@ State& S()
 
 LibraryRecord* RecordOf(const struct Library* library)
 {
-    for (LibraryRecord& record : S().libraries)
+    for (LibraryRecord& record : LibraryTable().libraries)
         if (&record.library == library)
             return &record;
     return nullptr;
@@ -64,7 +64,7 @@ LibraryRecord* RecordOf(const struct Library* library)
 
 InterfaceRecord* RecordOf(const struct Interface* interface)
 {
-    for (InterfaceRecord& record : S().interfaces)
+    for (InterfaceRecord& record : LibraryTable().interfaces)
         if (std::visit([](auto& each) -> const Interface* { return &each; }, record.iface) == interface)
             return &record;
     return nullptr;
@@ -94,8 +94,8 @@ void CheckInterface(const struct Interface* interface, std::string_view call)
 
 void ResetLibraries()
 {
-    S().libraries.clear();
-    S().interfaces.clear();
+    LibraryTable().libraries.clear();
+    LibraryTable().interfaces.clear();
 }
 
 }  // namespace zp
@@ -106,7 +106,7 @@ struct Library* ExecIFace::OpenLibrary(CONST_STRPTR name, ULONG version)
     struct Library* library = nullptr;
     if (name != nullptr && CurrentHost().HasLibrary(name, version) &&
         !CurrentHost().Fails(Acquisition::Library, name)) {
-        LibraryRecord& record = S().libraries.emplace_back();
+        LibraryRecord& record = LibraryTable().libraries.emplace_back();
         record.name = name;
         record.library.lib_Node.ln_Name = record.name.data();
         record.library.lib_Version = static_cast<UWORD>(version);
@@ -139,7 +139,7 @@ struct Interface* ExecIFace::GetInterface(struct Library* library, CONST_STRPTR 
                                : nullptr;
     if (owner != nullptr && name != nullptr && CurrentHost().HasInterface(owner->name, name) &&
         !CurrentHost().Fails(Acquisition::Interface, owner->name)) {
-        InterfaceRecord& record = S().interfaces.emplace_back(InterfaceRecord{MakeInterface(owner->name, name), name, owner});
+        InterfaceRecord& record = LibraryTable().interfaces.emplace_back(InterfaceRecord{MakeInterface(owner->name, name), name, owner});
         interface = std::visit([](auto& each) -> struct Interface* { return &each; }, record.iface);
         interface->Data = library;
         interface->Name = record.name.c_str();

@@ -87,7 +87,7 @@ struct State {
     std::unordered_map<const void*, std::size_t> shownTexts;  // how many shown nodes carry each
 };
 
-State& S()
+State& BrowserIndex()
 {
     static State state;
     return state;
@@ -95,7 +95,7 @@ State& S()
 
 void Unindex()
 {
-    State& s = S();
+    State& s = BrowserIndex();
     s.indexed = false;
     s.shownNodes.clear();
     s.shownTexts.clear();
@@ -103,7 +103,7 @@ void Unindex()
 
 void Index(const struct Node* node)
 {
-    State& s = S();
+    State& s = BrowserIndex();
     if (!s.shownNodes.insert(node).second || !IsBrowserNode(node))
         return;
     const std::size_t columns = ColumnsOf(node);
@@ -114,7 +114,7 @@ void Index(const struct Node* node)
 
 void Unindex(const struct Node* node)
 {
-    State& s = S();
+    State& s = BrowserIndex();
     if (s.shownNodes.erase(node) == 0 || !IsBrowserNode(node))
         return;
     const std::size_t columns = ColumnsOf(node);
@@ -128,7 +128,7 @@ void Unindex(const struct Node* node)
 // False when no list is shown; else the index, built if need be.
 bool Indexed()
 {
-    State& s = S();
+    State& s = BrowserIndex();
     if (s.shown.empty())
         return false;
     if (!s.indexed) {
@@ -146,13 +146,13 @@ void BrowserShows(const struct List* list)
 {
     if (list == nullptr)
         return;
-    S().shown.push_back(list);
+    BrowserIndex().shown.push_back(list);
     Unindex();
 }
 
 void BrowserStopsShowing(const struct List* list)
 {
-    State& s = S();
+    State& s = BrowserIndex();
     auto found = std::find(s.shown.begin(), s.shown.end(), list);
     if (found == s.shown.end())
         return;
@@ -162,30 +162,30 @@ void BrowserStopsShowing(const struct List* list)
 
 void NodeJoinsShownList(const struct Node* node)
 {
-    if (S().indexed)
+    if (BrowserIndex().indexed)
         Index(node);
 }
 
 void NodeLeavesShownList(const struct Node* node)
 {
-    if (S().indexed)
+    if (BrowserIndex().indexed)
         Unindex(node);
 }
 
 bool ListShownByLiveBrowser(const struct List* list)
 {
-    const State& s = S();
+    const State& s = BrowserIndex();
     return std::find(s.shown.begin(), s.shown.end(), list) != s.shown.end();
 }
 
 bool NodeShownByLiveBrowser(const struct Node* node)
 {
-    return Indexed() && S().shownNodes.count(node) != 0;
+    return Indexed() && BrowserIndex().shownNodes.count(node) != 0;
 }
 
 bool TextShownByLiveBrowser(const void* block)
 {
-    return Indexed() && S().shownTexts.count(block) != 0;
+    return Indexed() && BrowserIndex().shownTexts.count(block) != 0;
 }
 
 struct Node* MakeTextlessNode()
@@ -208,7 +208,7 @@ const char* NodeText(const struct Node* node)
 
 void ResetListBrowserNodes()
 {
-    S().shown.clear();
+    BrowserIndex().shown.clear();
     Unindex();
 }
 

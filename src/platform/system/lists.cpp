@@ -70,14 +70,6 @@ struct Node* NodeAt(const struct List& list, long index)
     return nullptr;
 }
 
-bool ListHolds(const struct List& list, const struct Node* node)
-{
-    for (const struct Node* each = list.lh_Head; each->ln_Succ != nullptr; each = each->ln_Succ)
-        if (each == node)
-            return true;
-    return false;
-}
-
 }  // namespace zp
 
 void ExecIFace::AddTail(struct List* list, struct Node* node)

@@ -13,6 +13,5 @@ void Unlink(struct Node& node);
 bool IsListEmpty(const struct List& list);
 // The node at a 0-based position, or null.
 struct Node* NodeAt(const struct List& list, long index);
-bool ListHolds(const struct List& list, const struct Node* node);
 
 }  // namespace zp

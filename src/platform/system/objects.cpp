@@ -20,7 +20,7 @@ struct State {
     std::deque<std::unique_ptr<Object>> objects;  // never shrinks: disposed objects stay readable
 };
 
-State& S()
+State& ObjectTable()
 {
     static State state;
     return state;
@@ -130,7 +130,10 @@ Object* Create(struct Class* cls, CONST_STRPTR classID, const struct TagItem* ta
         return nullptr;
     std::unique_ptr<Object> object = Blank(kind, found->name.c_str());
     Object* root = nullptr;
-    if (!ReadTags(*object, tags, root) || CurrentHost().Fails(Acquisition::Object, name))
+    if (!ReadTags(*object, tags, root))
+        return nullptr;
+    CurrentHost().MakingObject();
+    if (CurrentHost().Fails(Acquisition::Object, name))
         return nullptr;
     if (kind == ObjectClass::ListBrowser) {
         object->attributes.try_emplace(LISTBROWSER_Selected, static_cast<std::uintptr_t>(-1));
@@ -143,7 +146,7 @@ Object* Create(struct Class* cls, CONST_STRPTR classID, const struct TagItem* ta
         if (!SetUpWindowObject(window))
             return nullptr;
     }
-    Object* made = S().objects.emplace_back(std::move(object)).get();
+    Object* made = ObjectTable().objects.emplace_back(std::move(object)).get();
     for (LayoutChild& child : made->children)
         child.object->owner = made;
     if (root != nullptr)
@@ -213,7 +216,7 @@ void Collect(std::vector<TextUse>& uses, const char* text, const Object& object,
 std::vector<TextUse> TextsOfLiveObjects()
 {
     std::vector<TextUse> uses;
-    for (const auto& each : S().objects) {
+    for (const auto& each : ObjectTable().objects) {
         const Object& object = *each;
         if (object.disposed)
             continue;
@@ -239,7 +242,7 @@ std::vector<TextUse> TextsOfLiveObjects()
 std::vector<Object*> LiveObjectsOf(ObjectClass kind)
 {
     std::vector<Object*> found;
-    for (const auto& each : S().objects)
+    for (const auto& each : ObjectTable().objects)
         if (!each->disposed && each->objectClass == kind)
             found.push_back(each.get());
     return found;
@@ -254,7 +257,7 @@ Object* UsableObject(Object* object, std::string_view call)
 
 void ResetObjects()
 {
-    S().objects.clear();
+    ObjectTable().objects.clear();
 }
 
 }  // namespace zp

@@ -18,7 +18,7 @@ struct State {
     std::map<const struct Message*, std::function<void()>> replies;
 };
 
-State& S()
+State& PortTable()
 {
     static State state;
     return state;
@@ -31,7 +31,7 @@ struct MsgPort* CreatePort()
     const int bit = AllocSignalBit();
     if (bit < 0)
         return nullptr;
-    struct MsgPort& port = S().ports.emplace_back();
+    struct MsgPort& port = PortTable().ports.emplace_back();
     port.mp_Flags = 0;
     port.mp_SigBit = static_cast<UBYTE>(bit);
     port.mp_SigTask = &ProgramTask();
@@ -48,11 +48,11 @@ void DeletePort(struct MsgPort* port)
         auto* message = reinterpret_cast<struct Message*>(node);
         CurrentHost().Journal("# returned to its sender: " + journal::Handle(message));
         ledger::Reclaim(message);
-        auto found = S().replies.find(message);
-        if (found == S().replies.end())
+        auto found = PortTable().replies.find(message);
+        if (found == PortTable().replies.end())
             continue;
         auto onReply = std::move(found->second);
-        S().replies.erase(found);
+        PortTable().replies.erase(found);
         if (onReply)
             onReply();
     }
@@ -61,15 +61,15 @@ void DeletePort(struct MsgPort* port)
 void PutMessage(struct MsgPort& port, struct Message& message, std::function<void()> onReply)
 {
     ledger::Enter(ledger::Kind::Msg, &message, "message never replied", ledger::Duty::Release);
-    S().replies[&message] = std::move(onReply);
+    PortTable().replies[&message] = std::move(onReply);
     LinkTail(port.mp_MsgList, message.mn_Node);
     Signal(ULONG{1} << port.mp_SigBit);
 }
 
 void ResetPorts()
 {
-    S().ports.clear();
-    S().replies.clear();
+    PortTable().ports.clear();
+    PortTable().replies.clear();
 }
 
 }  // namespace zp
@@ -90,11 +90,11 @@ void ExecIFace::ReplyMsg(struct Message* message)
         zp::journal::Call("ReplyMsg", zp::journal::Handle(message));
     if (message == nullptr || !zp::ledger::Release(zp::ledger::Kind::Msg, message, "ReplyMsg"))
         return;
-    auto found = zp::S().replies.find(message);
-    if (found == zp::S().replies.end())
+    auto found = zp::PortTable().replies.find(message);
+    if (found == zp::PortTable().replies.end())
         return;
     auto onReply = std::move(found->second);
-    zp::S().replies.erase(found);
+    zp::PortTable().replies.erase(found);
     if (onReply)
         onReply();
 }

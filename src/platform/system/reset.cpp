@@ -1,6 +1,6 @@
 #include "reset.h"
 
-#include "application.h"
+#include "application_registry.h"
 #include "catalogs.h"
 #include "files.h"
 #include "ledger.h"

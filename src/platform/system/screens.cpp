@@ -22,7 +22,7 @@ struct State {
     std::unique_ptr<int> listLock;
 };
 
-State& S()
+State& ScreenList()
 {
     static State state;
     return state;
@@ -30,7 +30,7 @@ State& S()
 
 void Relink()
 {
-    auto& order = S().order;
+    auto& order = ScreenList().order;
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i]->screen.NextScreen = i + 1 < order.size() ? &order[i + 1]->screen : nullptr;
 }
@@ -39,7 +39,7 @@ void Relink()
 
 ScreenRecord* RecordOfScreen(const struct Screen* screen)
 {
-    for (ScreenRecord& record : S().screens)
+    for (ScreenRecord& record : ScreenList().screens)
         if (&record.screen == screen)
             return &record;
     return nullptr;
@@ -47,10 +47,10 @@ ScreenRecord* RecordOfScreen(const struct Screen* screen)
 
 ScreenRecord& AddPublicScreen(std::string_view name)
 {
-    ScreenRecord& record = S().screens.emplace_back();
+    ScreenRecord& record = ScreenList().screens.emplace_back();
     record.name = name;
     record.screen.Title = record.name.c_str();
-    S().order.push_back(&record);
+    ScreenList().order.push_back(&record);
     Relink();
     ledger::Enter(ledger::Kind::Screen, &record.screen, "screen " + journal::Quote(record.name.c_str()),
                   ledger::Duty::None);
@@ -59,7 +59,7 @@ ScreenRecord& AddPublicScreen(std::string_view name)
 
 ScreenRecord* FindScreen(std::string_view name)
 {
-    for (ScreenRecord* record : S().order)
+    for (ScreenRecord* record : ScreenList().order)
         if (record->name == name)
             return record;
     return nullptr;
@@ -67,7 +67,7 @@ ScreenRecord* FindScreen(std::string_view name)
 
 void SetFrontScreen(ScreenRecord& screen)
 {
-    auto& order = S().order;
+    auto& order = ScreenList().order;
     auto found = std::find(order.begin(), order.end(), &screen);
     if (found == order.end())
         return;
@@ -80,7 +80,7 @@ bool CloseScreen(ScreenRecord& screen)
     if (!screen.open || screen.locks > 0 || ScreenHasOpenWindow(screen))
         return false;
     screen.open = false;
-    auto& order = S().order;
+    auto& order = ScreenList().order;
     order.erase(std::remove(order.begin(), order.end(), &screen), order.end());
     screen.screen.NextScreen = nullptr;
     Relink();
@@ -95,7 +95,7 @@ std::string ScreenName(const ScreenRecord& screen)
 
 void ResetScreens()
 {
-    S() = State{};
+    ScreenList() = State{};
 }
 
 }  // namespace zp
@@ -104,11 +104,11 @@ struct Screen* IntuitionIFace::LockPubScreen(CONST_STRPTR name)
 {
     using namespace zp;
     CheckInterface(this, "LockPubScreen");
-    const std::string wanted = name != nullptr ? name : "Workbench";
+    const std::string wanted = name != nullptr ? std::string(name) : std::string(defaultScreenName);
     struct Screen* locked = nullptr;
     ScreenRecord* record = FindScreen(wanted);
     if (record != nullptr && !CurrentHost().Fails(Acquisition::ScreenLock, wanted)) {
-        auto& lock = S().locks.emplace_back(record, std::make_unique<int>(0));
+        auto& lock = ScreenList().locks.emplace_back(record, std::make_unique<int>(0));
         ++record->locks;
         ledger::Enter(ledger::Kind::Lock, lock.second.get(), "lock of screen " + journal::Quote(wanted.c_str()),
                       ledger::Duty::Release);
@@ -126,7 +126,7 @@ void IntuitionIFace::UnlockPubScreen(CONST_STRPTR name, struct Screen* screen)
     if (journal::Active())
         journal::Call("UnlockPubScreen", journal::Quote(name) + ", " + journal::Handle(screen));
     ScreenRecord* record = screen != nullptr ? RecordOfScreen(screen) : nullptr;
-    auto& locks = S().locks;
+    auto& locks = ScreenList().locks;
     for (auto each = locks.rbegin(); each != locks.rend(); ++each) {
         const bool matches = record != nullptr ? each->first == record
                                                : name != nullptr && each->first->name == name;
@@ -144,13 +144,13 @@ struct Screen* IntuitionIFace::LockScreenList()
 {
     using namespace zp;
     CheckInterface(this, "LockScreenList");
-    if (S().listLock != nullptr)
+    if (ScreenList().listLock != nullptr)
         ledger::Breach("LockScreenList while the screen list is locked");
     else {
-        S().listLock = std::make_unique<int>(0);
-        ledger::Enter(ledger::Kind::Lock, S().listLock.get(), "lock of the screen list", ledger::Duty::Release);
+        ScreenList().listLock = std::make_unique<int>(0);
+        ledger::Enter(ledger::Kind::Lock, ScreenList().listLock.get(), "lock of the screen list", ledger::Duty::Release);
     }
-    struct Screen* front = S().order.empty() ? nullptr : &S().order.front()->screen;
+    struct Screen* front = ScreenList().order.empty() ? nullptr : &ScreenList().order.front()->screen;
     if (journal::Active())
         journal::Call("LockScreenList", "", journal::Handle(front));
     return front;
@@ -162,12 +162,12 @@ void IntuitionIFace::UnlockScreenList()
     CheckInterface(this, "UnlockScreenList");
     if (journal::Active())
         journal::Call("UnlockScreenList", "");
-    if (S().listLock == nullptr) {
+    if (ScreenList().listLock == nullptr) {
         ledger::Breach("UnlockScreenList while the screen list is not locked");
         return;
     }
-    ledger::Release(ledger::Kind::Lock, S().listLock.get(), "UnlockScreenList");
-    S().listLock.reset();
+    ledger::Release(ledger::Kind::Lock, ScreenList().listLock.get(), "UnlockScreenList");
+    ScreenList().listLock.reset();
 }
 
 void IntuitionIFace::ScreenToFront(struct Screen* screen)

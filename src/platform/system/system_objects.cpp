@@ -16,7 +16,7 @@ struct State {
     std::deque<struct List> lists;  // never shrinks: tracked lists are reclaimed at the end
 };
 
-State& S()
+State& SystemObjectTable()
 {
     static State state;
     return state;
@@ -43,7 +43,7 @@ APTR NewList(bool tracked)
 {
     if (CurrentHost().Fails(Acquisition::List, ""))
         return nullptr;
-    struct List& list = S().lists.emplace_back();
+    struct List& list = SystemObjectTable().lists.emplace_back();
     InitList(list);
     // A tracked list is the system's to take back when the process ends.
     ledger::Enter(ledger::Kind::List, &list, "list object", tracked ? ledger::Duty::Reclaimed : ledger::Duty::Release);
@@ -64,7 +64,7 @@ APTR NewPort()
 
 void ResetSystemObjects()
 {
-    S().lists.clear();
+    SystemObjectTable().lists.clear();
 }
 
 }  // namespace zp

@@ -40,7 +40,7 @@ struct State {
     std::deque<std::string> names;
 };
 
-State& S()
+State& ClassTable()
 {
     static State state;
     return state;
@@ -50,7 +50,7 @@ template <typename IFace>
 void Open(std::deque<Opened<IFace>>& store, const char* name, ObjectClass kind, struct Library*& base, IFace*& iface)
 {
     Opened<IFace>& opened = store.emplace_back(Opened<IFace>{{}, {}, Class{name, kind}});
-    opened.library.lib_Node.ln_Name = S().names.emplace_back(name).data();
+    opened.library.lib_Node.ln_Name = ClassTable().names.emplace_back(name).data();
     opened.iface.Data = &opened.library;
     opened.iface.Name = "main";
     opened.iface.Version = 1;
@@ -97,10 +97,10 @@ bool OpenToolkitClasses(std::string* missing)
                 *missing = name;
             return false;
         }
-    Open(S().windows, names[0], ObjectClass::Window, WindowBase, IWindow);
-    Open(S().layouts, names[1], ObjectClass::Layout, LayoutBase, ILayout);
-    Open(S().browsers, names[2], ObjectClass::ListBrowser, ListBrowserBase, IListBrowser);
-    Open(S().requesters, names[3], ObjectClass::Requester, RequesterBase, IRequester);
+    Open(ClassTable().windows, names[0], ObjectClass::Window, WindowBase, IWindow);
+    Open(ClassTable().layouts, names[1], ObjectClass::Layout, LayoutBase, ILayout);
+    Open(ClassTable().browsers, names[2], ObjectClass::ListBrowser, ListBrowserBase, IListBrowser);
+    Open(ClassTable().requesters, names[3], ObjectClass::Requester, RequesterBase, IRequester);
     return true;
 }
 
@@ -119,7 +119,7 @@ void ResetToolkitClasses()
     ILayout = nullptr;
     IListBrowser = nullptr;
     IRequester = nullptr;
-    S() = State{};
+    ClassTable() = State{};
 }
 
 }  // namespace zp

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "events.h"
 #include "host.h"
 #include "journal.h"
 #include "ledger.h"
@@ -22,7 +23,7 @@ struct State {
     WindowObject* latest = nullptr;
 };
 
-State& S()
+State& WindowTable()
 {
     static State state;
     return state;
@@ -82,7 +83,7 @@ struct Window* Open(WindowObject& window)
         CurrentHost().HideIcon(window);
         window.iconified = false;
     }
-    struct Window& record = S().windows.emplace_back(Window{&window, true});
+    struct Window& record = WindowTable().windows.emplace_back(Window{&window, true});
     ledger::Enter(ledger::Kind::Window, &record, "window of " + journal::Handle(&window), ledger::Duty::None);
     window.window = &record;
     window.everOpened = true;
@@ -155,9 +156,9 @@ Object* FirstOf(Object* object, ObjectClass kind)
     return nullptr;
 }
 
-std::string TextOr(const char* text, const char* fallback)
+std::string TextOr(const char* text, std::string_view fallback)
 {
-    return text != nullptr ? text : fallback;
+    return text != nullptr ? std::string(text) : std::string(fallback);
 }
 
 }  // namespace
@@ -170,7 +171,7 @@ bool SetUpWindowObject(WindowObject& window)
     BuildMenuStrip(window, reinterpret_cast<const struct NewMenu*>(window.Attribute(WINDOW_NewMenu)));
     if (!window.menus.empty())
         ledger::Enter(ledger::Kind::Menu, &window.menus.front(), "menu strip", ledger::Duty::None);
-    S().latest = &window;
+    WindowTable().latest = &window;
     return true;
 }
 
@@ -188,8 +189,8 @@ void TearDownWindowObject(WindowObject& window)
         ForgetTextlessNode(node);
     if (!window.menus.empty())
         ledger::Reclaim(&window.menus.front());
-    if (S().latest == &window)
-        S().latest = nullptr;
+    if (WindowTable().latest == &window)
+        WindowTable().latest = nullptr;
 }
 
 bool WindowAttribute(const WindowObject& window, Tag tag, std::uintptr_t& value)
@@ -250,7 +251,7 @@ std::uintptr_t WindowMethod(Object* object, ULONG method, const std::uintptr_t* 
 
 void ResetWindows()
 {
-    S() = State{};
+    WindowTable() = State{};
 }
 
 bool ScreenHasOpenWindow(const ScreenRecord& screen)
@@ -275,7 +276,7 @@ std::string WindowObject::IconTitle() const
 
 std::string WindowObject::ScreenName() const
 {
-    return TextOr(Text(WA_PubScreenName), "Workbench");
+    return TextOr(Text(WA_PubScreenName), defaultScreenName);
 }
 
 Object* WindowObject::ListBrowser() const
@@ -296,7 +297,7 @@ const struct List* WindowObject::ShownList() const
 
 WindowObject* LiveWindowObject()
 {
-    return S().latest;
+    return WindowTable().latest;
 }
 
 WindowView DescribeWindow(const WindowObject& window)

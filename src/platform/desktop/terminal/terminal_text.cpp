@@ -1,0 +1,141 @@
+#include "terminal_text.h"
+
+#include <cstdint>
+#include <cwchar>
+#include <cwctype>
+
+#include "platform/system/utf8_decoder.h"
+
+namespace zp::desktop {
+
+namespace {
+
+constexpr char32_t replacement = 0xFFFD;
+// A terminal cell holds a base character and at most four combining ones.
+constexpr std::size_t cellCharacters = 5;
+
+TextCell Cell(char32_t code, int width, bool substitute)
+{
+    return TextCell{std::wstring(1, static_cast<wchar_t>(code)), width, substitute};
+}
+
+TextCell Substitute(TerminalCharset charset)
+{
+    return Cell(charset == TerminalCharset::Utf8 ? replacement : U'?', 1, true);
+}
+
+void AddUtf8(TextCells& cells, char32_t code)
+{
+    if (code < 0x20) {
+        cells.push_back(Cell(0x2400 + code, 1, false));
+        return;
+    }
+    if (code == 0x7F) {
+        cells.push_back(Cell(0x2421, 1, false));
+        return;
+    }
+    const int width = ::wcwidth(static_cast<wchar_t>(code));
+    if (width < 0) {
+        cells.push_back(Substitute(TerminalCharset::Utf8));
+    } else if (width == 0) {
+        if (!cells.empty() && !cells.back().substitute && cells.back().text.size() < cellCharacters)
+            cells.back().text.push_back(static_cast<wchar_t>(code));
+        else
+            cells.push_back(Substitute(TerminalCharset::Utf8));
+    } else {
+        cells.push_back(Cell(code, width, false));
+    }
+}
+
+void AddAscii(TextCells& cells, char32_t code)
+{
+    if (code >= 0x20 && code < 0x7F)
+        cells.push_back(Cell(code, 1, false));
+    else
+        cells.push_back(Substitute(TerminalCharset::Ascii));
+}
+
+}  // namespace
+
+TextCells DecodeCells(std::string_view bytes, TerminalCharset charset)
+{
+    TextCells cells;
+    cells.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        char32_t code = 0;
+        const std::size_t length = Utf8SequenceLength(bytes, at, &code);
+        if (length == 0) {
+            cells.push_back(Substitute(charset));
+            ++at;
+            continue;
+        }
+        if (charset == TerminalCharset::Utf8)
+            AddUtf8(cells, code);
+        else
+            AddAscii(cells, code);
+        at += length;
+    }
+    return cells;
+}
+
+int CellsWidth(const TextCells& cells)
+{
+    int width = 0;
+    for (const TextCell& cell : cells)
+        width += cell.width;
+    return width;
+}
+
+MarkedLabel DecodeMarkedLabel(std::string_view label, TerminalCharset charset)
+{
+    MarkedLabel decoded;
+    const std::size_t mark = label.find('_');
+    if (mark == std::string_view::npos || mark + 1 >= label.size()) {
+        decoded.cells = DecodeCells(label, charset);
+        return decoded;
+    }
+    decoded.cells = DecodeCells(label.substr(0, mark), charset);
+    const std::string_view rest = label.substr(mark + 1);
+    TextCells after = DecodeCells(rest, charset);
+    decoded.marked = static_cast<int>(decoded.cells.size());
+    decoded.key = FirstCharacter(rest);
+    decoded.cells.insert(decoded.cells.end(), after.begin(), after.end());
+    return decoded;
+}
+
+char32_t FirstCharacter(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    char32_t code = 0;
+    return Utf8SequenceLength(text, 0, &code) != 0 ? code : 0;
+}
+
+bool SameKey(char32_t a, char32_t b)
+{
+    const auto lower = [](char32_t c) { return static_cast<char32_t>(std::towlower(static_cast<wint_t>(c))); };
+    return lower(a) == lower(b);
+}
+
+std::string Utf8Bytes(char32_t c)
+{
+    std::string bytes;
+    if (c < 0x80) {
+        bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+        bytes += static_cast<char>(0xC0 | (c >> 6));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        bytes += static_cast<char>(0xE0 | (c >> 12));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xF0 | (c >> 18));
+        bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return bytes;
+}
+
+}  // namespace zp::desktop

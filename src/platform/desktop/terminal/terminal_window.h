@@ -1,0 +1,91 @@
+// A window object drawn in a terminal: a frame with the title in its top
+// edge, the close gadget at its top left and the iconify gadget at its
+// top right, the list browser's entries, and a row holding the Cancel
+// button. Only the rows in view are ever decoded and drawn, so a list of
+// any length opens at once. Iconified, the window is a one-line icon at
+// the bottom left of the terminal. What the person does becomes input
+// events of the window object, exactly as on the desktop.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/system/type_to_find.h"
+#include "terminal_canvas.h"
+#include "terminal_menu.h"
+#include "terminal_screen.h"
+
+namespace zp {
+class WindowObject;
+}
+
+namespace zp::desktop {
+
+// The window's frame on a screen of the given size: its outer size in
+// the system's pixels taken as cells of 8 by 16, kept between the
+// smallest usable frame and the screen, and centred.
+CellRect TerminalWindowFrame(long width, long height, int screenRows, int screenColumns);
+
+inline constexpr int pixelsPerColumn = 8;
+inline constexpr int pixelsPerRow = 16;
+inline constexpr int smallestFrameRows = 5;
+inline constexpr int smallestFrameColumns = 12;
+
+class TerminalWindow final : public TerminalLayer {
+public:
+    // afterPost runs after each event handed to the window object.
+    TerminalWindow(TerminalScreen& screen, WindowObject& window, std::function<void()> afterPost);
+    ~TerminalWindow() override;
+    TerminalWindow(const TerminalWindow&) = delete;
+    TerminalWindow& operator=(const TerminalWindow&) = delete;
+
+    // False when the terminal cannot be taken over.
+    bool Show();
+    void Iconify();
+    bool Iconified() const { return iconified_; }
+
+    void Draw() override;
+    void Handle(const TerminalEvent& event) override;
+    bool Interrupt() override;
+
+private:
+    struct Layout {
+        CellRect frame;
+        CellRect list;    // the rows of entries, inside the frame
+        int buttonRow = 0;
+    };
+
+    Layout Place() const;
+    CellRect IconRect() const;
+    const char* TextAt(long row) const;
+    void DrawTopEdge(const Layout& layout);
+    void DrawList(const Layout& layout);
+    void DrawButton(const Layout& layout);
+    void HandleIcon(const TerminalEvent& event);
+    void HandleKey(const TerminalEvent& event);
+    void HandleMouse(const TerminalEvent& event);
+    void HandleMenu(const TerminalEvent& event);
+    void HandleAlt(char32_t key);
+    void Type(char32_t character);
+    void MoveTo(long row);
+    void Choose(long row);
+    void PostKey(const TerminalEvent& event);
+    void Posted();
+
+    TerminalScreen& screen_;
+    WindowObject& window_;
+    std::function<void()> afterPost_;
+    std::vector<struct Node*> nodes_;
+    TextCells title_;
+    TextCells iconTitle_;
+    MarkedLabel cancel_;
+    TerminalMenu menu_;
+    long current_ = 0;
+    long top_ = 0;
+    bool shown_ = false;
+    bool iconified_ = false;
+    TypeToFind typing_;
+};
+
+}  // namespace zp::desktop

@@ -1,0 +1,274 @@
+#include "main_window_view.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+#include <algorithm>
+
+#include "entry_list_view.h"
+#include "entry_model.h"
+#include "entry_text.h"
+#include "platform/system/events.h"
+#include "platform/system/raw_keys.h"
+#include "qt_keys.h"
+
+namespace zp::desktop {
+
+namespace {
+
+QString MenuLabel(const char* text)
+{
+    return text != nullptr ? DisplayText(QByteArrayView(text)).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                           : QString();
+}
+
+QIcon IconPicture()
+{
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setBrush(QApplication::palette().highlight());
+    painter.drawRoundedRect(2, 2, 28, 28, 6, 6);
+    painter.setPen(QApplication::palette().highlightedText().color());
+    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Z"));
+    return QIcon(picture);
+}
+
+}  // namespace
+
+QSize OuterWindowSize(long width, long height, QSize smallest, QSize available)
+{
+    const auto fit = [](long asked, int least, int most) {
+        if (asked <= 0)
+            return std::min(least, most);
+        return static_cast<int>(std::clamp<long>(asked, std::min(least, most), most));
+    };
+    return {fit(width, smallest.width(), available.width()), fit(height, smallest.height(), available.height())};
+}
+
+QString MnemonicLabel(const char* label)
+{
+    QString shown;
+    if (label == nullptr)
+        return shown;
+    bool marked = false;
+    for (QChar c : DisplayText(QByteArrayView(label))) {
+        if (c == QLatin1Char('_') && !marked) {
+            shown += QLatin1Char('&');
+            marked = true;
+        } else if (c == QLatin1Char('&')) {
+            shown += QStringLiteral("&&");
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+MainWindowView::MainWindowView(WindowObject& window, std::function<void()> afterPost)
+    : window_(window), afterPost_(std::move(afterPost))
+{
+    setWindowTitle(DisplayText(QByteArrayView(window.Title().c_str())));
+    BuildMenus();
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    model_ = new EntryModel(window.ShownList(), zp::NodeText, this);
+    list_ = new EntryListView(model_, [this](int row) { Choose(row); }, central);
+    column->addWidget(list_, 100);
+
+    auto* row = new QFrame(central);
+    row->setFrameShape(QFrame::StyledPanel);
+    auto* rowLayout = new QVBoxLayout(row);
+    const Object* button = window.Button();
+    cancel_ = new QPushButton(MnemonicLabel(button != nullptr ? button->Text(GA_Text) : nullptr), row);
+    cancel_->setAutoDefault(false);
+    rowLayout->addWidget(cancel_);
+    column->addWidget(row, 0);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        PostGadgetUp(window_, 1);
+        Posted();
+    });
+    setCentralWidget(central);
+
+    for (QWidget* receiver : {static_cast<QWidget*>(list_), static_cast<QWidget*>(cancel_)})
+        receiver->installEventFilter(this);
+    installEventFilter(this);
+}
+
+MainWindowView::~MainWindowView() = default;
+
+void MainWindowView::BuildMenus()
+{
+    UWORD menuNumber = 0;
+    for (const struct Menu* menu = window_.MenuStrip(); menu != nullptr; menu = menu->NextMenu, ++menuNumber) {
+        QMenu* shown = menuBar()->addMenu(MenuLabel(menu->MenuName));
+        UWORD itemNumber = 0;
+        for (const struct MenuItem* item = menu->FirstItem; item != nullptr; item = item->NextItem, ++itemNumber) {
+            if (item->ItemText == nullptr) {
+                shown->addSeparator();
+                continue;
+            }
+            QAction* action = shown->addAction(MenuLabel(item->ItemText));
+            if (item->Command != nullptr && item->Command[0] != '\0')
+                action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + DisplayText(QByteArrayView(item->Command, 1))));
+            action->setShortcutContext(Qt::WindowShortcut);
+            const UWORD code = FULLMENUNUM(menuNumber, itemNumber, NOSUB);
+            connect(action, &QAction::triggered, this, [this, code] {
+                PostMenuPick(window_, {code});
+                Posted();
+            });
+        }
+    }
+}
+
+void MainWindowView::Choose(int row)
+{
+    PostListRelease(window_, ListRelease{row, model_->NodeAt(row), LBRE_NORMAL});
+    Posted();
+}
+
+void MainWindowView::Posted()
+{
+    if (afterPost_)
+        afterPost_();
+}
+
+void MainWindowView::ShowOn(QScreen* screen)
+{
+    iconified_ = false;
+    HideTrayIcon();
+    if (isVisible()) {
+        if (isMinimized())
+            showNormal();
+        BringToFront();
+        return;
+    }
+    setScreen(screen);
+    const QRect area = screen->availableGeometry();
+    outer_ = OuterWindowSize(window_.Width(), window_.Height(), minimumSizeHint(), area.size());
+    // Until the window manager has framed the window its frame is unknown:
+    // the window starts at the whole outer size and shrinks by the frame
+    // once it is known (see FitFrame). The position is the frame's, so it
+    // stays centred throughout.
+    resize(outer_);
+    move(area.x() + (area.width() - outer_.width()) / 2, area.y() + (area.height() - outer_.height()) / 2);
+    show();
+    BringToFront();
+    list_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void MainWindowView::FitFrame()
+{
+    if (frameFitted_ || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    if (frame == inner)
+        return;
+    frameFitted_ = true;
+    resize(outer_.width() - (frame.width() - inner.width()), outer_.height() - (frame.height() - inner.height()));
+}
+
+void MainWindowView::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    FitFrame();
+}
+
+void MainWindowView::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FitFrame();
+}
+
+void MainWindowView::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FitFrame();
+}
+
+void MainWindowView::BringToFront()
+{
+    raise();
+    activateWindow();
+}
+
+void MainWindowView::Iconify()
+{
+    iconified_ = true;
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (!tray_) {
+            tray_ = std::make_unique<QSystemTrayIcon>(IconPicture());
+            tray_->setToolTip(DisplayText(QByteArrayView(window_.IconTitle().c_str())));
+            connect(tray_.get(), &QSystemTrayIcon::activated, this, [this] { Uniconify(); });
+        }
+        hide();
+        tray_->show();
+        return;
+    }
+    if (!isMinimized())
+        showMinimized();
+}
+
+// The user asks for the window back; the program reopens it.
+void MainWindowView::Uniconify()
+{
+    if (!iconified_)
+        return;
+    PostUniconify(window_);
+    Posted();
+}
+
+void MainWindowView::HideTrayIcon()
+{
+    if (tray_)
+        tray_->hide();
+}
+
+void MainWindowView::closeEvent(QCloseEvent* event)
+{
+    // The program decides whether the window goes away.
+    event->ignore();
+    PostCloseWindow(window_);
+    Posted();
+}
+
+void MainWindowView::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const bool minimised = isMinimized();
+    const bool wasMinimised = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
+    if (minimised && !wasMinimised && !iconified_) {
+        PostIconify(window_);
+        Posted();
+    } else if (!minimised && wasMinimised && iconified_) {
+        Uniconify();
+    }
+}
+
+bool MainWindowView::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::KeyPress;
+    if ((press || event->type() == QEvent::KeyRelease) && watched == QApplication::focusWidget()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat() || press) {
+            if (const std::optional<UWORD> code = RawKeyOfQtKey(key->key())) {
+                PostRawKey(window_, press ? *code : static_cast<UWORD>(*code | rawKeyRelease));
+                Posted();
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace zp::desktop

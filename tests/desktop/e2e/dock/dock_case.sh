@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../../../support
+# One end-to-end case of the dock over the session bus:
+#   dock_case.sh CASE
+# Each case starts its own desktop (the desktop cases' harness) and, where
+# it needs one, a private session bus; other programs reach the picker
+# with the command lines the README gives, and the case checks what the
+# picker printed, byte for byte, its exit status 0 and an empty standard
+# error.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../../support/x_session.sh
+. "$here/../../../support/x_session.sh"
+
+[ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
+[ -x "${ZP_SNAPSHOT:-}" ] || fail "ZP_SNAPSHOT does not name window_snapshot"
+
+# shellcheck source=dock_lines.sh
+. "$here/dock_lines.sh"
+
+# A call that must be refused with the error named.
+expect_error() {
+    local error=$1 answer
+    shift
+    answer=$("$@" 2>&1) && fail "$* was accepted: $answer"
+    grep -qF "$error" <<<"$answer" || fail "$* failed otherwise than with $error: $answer"
+}
+
+# Waits until the window given is the active one.
+wait_active() {
+    local tries=0
+    until [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt 100 ] && return 1
+        sleep 0.1
+    done
+}
+
+still_running() {
+    kill -0 "$PICKER_PID" 2>/dev/null || fail "the picker ended: $(cat "$SESSION_DIR/stdout")"
+}
+
+case_quit_line() {
+    start_picker "$fruit"
+    wait_window Zarnopicker >/dev/null
+    name=$(wait_new_name)
+    expect_empty_reply quit_line "$name"
+    finish_picker
+    expect_output ''
+}
+
+case_to_front_iconified() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    name=$(wait_new_name)
+    xdotool key ctrl+i
+    wait_gone Zarnopicker
+    expect_empty_reply to_front_line "$name"
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 2
+    finish_picker
+    expect_output '2\n'
+}
+
+# Two pickers have names of their own; bringing the first to the front
+# activates its window over the second's, and each ends by its own quit.
+case_two_pickers() {
+    start_picker "$fruit" TITLE First
+    first_job=$PICKER_PID
+    first=$(wait_window First)
+    first_name=$(wait_new_name)
+    ( timeout "$PICKER_LIMIT" "$ZP_PICKER" "$fruit" TITLE Second >"$SESSION_DIR/second.out" 2>&1 ) &
+    second_job=$!
+    second=$(wait_window Second)
+    second_name=$(wait_new_name "$first_name")
+    wait_active "$second" || fail "the second picker's window is not active"
+    expect_empty_reply to_front_line "$first_name"
+    wait_active "$first" || fail "to front did not activate the first picker's window"
+    message_line "$second_name" 101 >/dev/null || fail "force quit was not replied"
+    wait "$second_job" || fail "the second picker ended with status $?"
+    [ -s "$SESSION_DIR/second.out" ] && fail "the second picker wrote: $(cat "$SESSION_DIR/second.out")"
+    kill -0 "$first_job" 2>/dev/null || fail "the first picker ended with the second"
+    message_line "$first_name" 100 >/dev/null || fail "quit was not replied"
+    finish_picker
+    expect_output ''
+}
+
+# Messages sent while the About requester is open wait in the port: their
+# calls are not answered until it is closed, then both are carried out.
+case_queued_together() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    name=$(wait_new_name)
+    xdotool mousemove --window "$w" 25 10 click 1
+    sleep 0.3
+    xdotool key Down Return
+    about=$(wait_window "About Zarnopicker")
+    to_front_line "$name" >"$SESSION_DIR/front.answer" 2>&1 &
+    front_call=$!
+    sleep 0.3
+    quit_line "$name" >"$SESSION_DIR/quit.answer" 2>&1 &
+    quit_call=$!
+    sleep 1
+    kill -0 "$front_call" 2>/dev/null || fail "to front was answered while the requester was open"
+    kill -0 "$quit_call" 2>/dev/null || fail "quit was answered while the requester was open"
+    still_running
+    xdotool key --window "$about" Return
+    wait "$front_call" || fail "to front failed: $(cat "$SESSION_DIR/front.answer")"
+    wait "$quit_call" || fail "quit failed: $(cat "$SESSION_DIR/quit.answer")"
+    [ "$(cat "$SESSION_DIR/front.answer") $(cat "$SESSION_DIR/quit.answer")" = "() ()" ] ||
+        fail "the answers were $(cat "$SESSION_DIR/front.answer") and $(cat "$SESSION_DIR/quit.answer")"
+    finish_picker
+    expect_output ''
+}
+
+# Types without an action are replied and change nothing; calls that
+# deliver nothing are refused at once; the picker goes on as before.
+case_no_effect() {
+    start_picker "$fruit" TEXT
+    wait_window Zarnopicker >/dev/null
+    name=$(wait_new_name)
+    local type
+    for type in 0 1 99 102 103 105 4294967295; do
+        message_line "$name" "$type" >/dev/null || fail "type $type was not replied"
+        still_running
+    done
+    local path=/org/zarnopicker/Zarnopicker
+    expect_error InvalidArgs gdbus call --session --dest "$name" --object-path $path \
+        --method org.freedesktop.Application.ActivateAction frobnicate '[]' '{}'
+    expect_error NotSupported gdbus call --session --dest "$name" --object-path $path \
+        --method org.freedesktop.Application.Open "['file:///etc/hosts']" '{}'
+    expect_error InvalidArgs dbus-send --session --print-reply --dest="$name" $path \
+        org.zarnopicker.Dock.Message string:100
+    expect_error UnknownMethod dbus-send --session --print-reply --dest="$name" $path \
+        org.zarnopicker.Dock.Hide
+    still_running
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 3
+    finish_picker
+    expect_output 'cherry\n'
+}
+
+# A quit sent before the event loop runs waits for it and ends the picker
+# at its first wake-up. The display is held still, so the picker, which
+# has registered before it reads its file, stops where it connects to the
+# display, short of its window and event loop. (dbus-send sends at once;
+# gdbus would first wait for the object's description, which only the
+# running event loop gives.)
+case_quit_before_loop() {
+    kill -STOP "$XVFB_PID"
+    start_picker "$fruit"
+    name=$(wait_new_name)
+    message_line "$name" 100 >"$SESSION_DIR/quit.answer" 2>&1 &
+    quit_call=$!
+    sleep 0.5
+    kill -0 "$quit_call" 2>/dev/null
+    local waiting=$?
+    kill -CONT "$XVFB_PID"
+    [ $waiting = 0 ] || fail "quit was answered before the event loop ran: $(cat "$SESSION_DIR/quit.answer")"
+    wait "$quit_call" || fail "quit failed: $(cat "$SESSION_DIR/quit.answer")"
+    finish_picker
+    expect_output ''
+}
+
+# A bus that goes away while the picker runs cannot take its name back.
+case_bus_gone() {
+    start_picker "$fruit"
+    wait_window Zarnopicker >/dev/null
+    name=$(wait_new_name)
+    stop_bus
+    sleep 0.5
+    still_running
+    xdotool key Escape
+    finish_picker
+    expect_output "Zarnopicker ERROR: Can't unregister your application id=${name##*.i}\n"
+}
+
+# Without an address the picker runs unregistered and works as ever,
+# even where the display has a bus of its own that the toolkit finds.
+case_no_bus() {
+    local display_bus
+    display_bus=$(env -u DBUS_SESSION_BUS_ADDRESS HOME="$SESSION_DIR" \
+        dbus-launch --sh-syntax --autolaunch="$(dbus-uuidgen --get)") || fail "no bus for the display"
+    BUS_PID=$(sed -n "s/^DBUS_SESSION_BUS_PID=\([0-9]*\);$/\1/p" <<<"$display_bus")
+    local address
+    address=$(sed -n "s/^DBUS_SESSION_BUS_ADDRESS='\(.*\)';$/\1/p" <<<"$display_bus")
+    [[ -n $BUS_PID && -n $address ]] || fail "the display's bus gave no address: $display_bus"
+    unset DBUS_SESSION_BUS_ADDRESS
+    HOME="$SESSION_DIR" start_picker "$fruit" TEXT
+    w=$(wait_window Zarnopicker)
+    local listing
+    listing=$(DBUS_SESSION_BUS_ADDRESS=$address gdbus call --session --dest org.freedesktop.DBus \
+        --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.ListNames) ||
+        fail "the display's bus does not answer"
+    grep -q Zarnopicker <<<"$listing" && fail "the picker registered on the display's bus: $listing"
+    click_entry "$w" 2
+    finish_picker
+    expect_output 'banana\n'
+}
+
+# With no address and no bus anywhere, the bus library would start one of
+# its own through dbus-launch, and it would outlive the picker.
+case_no_address_starts_nothing() {
+    command -v dbus-launch >/dev/null || fail "dbus-launch is not installed"
+    unset DBUS_SESSION_BUS_ADDRESS
+    start_picker "$fruit" TEXT
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 3
+    finish_picker
+    expect_output 'cherry\n'
+}
+
+# The user's bus in the runtime directory is a bus given, address or not.
+case_runtime_dir_bus() {
+    start_bus "unix:path=$XDG_RUNTIME_DIR/bus"
+    local address=$DBUS_SESSION_BUS_ADDRESS
+    unset DBUS_SESSION_BUS_ADDRESS
+    start_picker "$fruit"
+    export DBUS_SESSION_BUS_ADDRESS=$address
+    wait_window Zarnopicker >/dev/null
+    name=$(wait_new_name)
+    expect_empty_reply quit_line "$name"
+    finish_picker
+    expect_output ''
+}
+
+case_unreachable_bus() {
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$SESSION_DIR/no-bus-here" start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 4
+    finish_picker
+    expect_output '4\n'
+}
+
+name=${1:-}
+declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
+start_session
+case "$name" in
+no_bus | unreachable_bus | no_address_starts_nothing | runtime_dir_bus) ;;
+*) start_bus ;;
+esac
+"case_$name"
+echo "PASS: $name"

@@ -1,0 +1,67 @@
+# shellcheck shell=bash
+# The README's command lines for the dock, word for word, and the private
+# session bus the dock cases run on. Sourced by the dock cases, after a
+# harness that defines fail and SESSION_DIR.
+
+picker_names() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.ListNames | grep -o 'org\.zarnopicker\.Zarnopicker\.i[0-9]*'
+}
+
+quit_line() {
+    NAME=$1
+    gdbus call --session --dest "$NAME" --object-path /org/zarnopicker/Zarnopicker --method org.freedesktop.Application.ActivateAction quit '@av []' '@a{sv} {}'
+}
+
+to_front_line() {
+    NAME=$1
+    gdbus call --session --dest "$NAME" --object-path /org/zarnopicker/Zarnopicker --method org.freedesktop.Application.Activate '@a{sv} {}'
+}
+
+message_line() {
+    NAME=$1 TYPE=$2
+    dbus-send --session --print-reply --dest="$NAME" /org/zarnopicker/Zarnopicker org.zarnopicker.Dock.Message uint32:"$TYPE"
+}
+
+BUS_PID=
+
+# A session bus of the case's own, so that no case reaches the user's;
+# listening where the address given says, if one is.
+#   start_bus [ADDRESS]
+start_bus() {
+    command -v dbus-daemon >/dev/null || fail "dbus-daemon is not installed"
+    local info
+    info=$(dbus-daemon --session ${1:+"--address=$1"} --fork --nopidfile --print-address=1 --print-pid=1 \
+        2>"$SESSION_DIR/bus.log") ||
+        fail "the session bus did not start"
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$info")
+    BUS_PID=$(sed -n 2p <<<"$info")
+    [[ -n $DBUS_SESSION_BUS_ADDRESS && -n $BUS_PID ]] || fail "the session bus gave no address"
+}
+
+stop_bus() {
+    [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null
+    BUS_PID=
+}
+trap 'stop_bus; stop_session' EXIT
+
+# Waits until the bus lists one more picker than the name given, and
+# prints the new one.
+wait_new_name() {
+    local tries=0 name
+    while :; do
+        name=$(picker_names | grep -vxF -e "${1:-none}" | head -n1)
+        [ -n "$name" ] && break
+        tries=$((tries + 1))
+        [ $tries -gt 200 ] && fail "no picker appeared on the bus"
+        sleep 0.1
+    done
+    echo "$name"
+}
+
+# A call whose answer is "()": delivered, and replied with nothing.
+expect_empty_reply() {
+    local answer
+    answer=$("$@" 2>&1) || fail "$* failed: $answer"
+    [ "$answer" = "()" ] || fail "$* answered \"$answer\", not ()"
+}

@@ -1,0 +1,282 @@
+#!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../../../support
+# One end-to-end case of the shipped picker, as a person would use it:
+#   window_case.sh CASE
+# Each case starts its own desktop, runs Zarnopicker on a small file,
+# drives it with the mouse and keyboard, and checks standard output byte
+# for byte, the exit status 0 and an empty standard error.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../../support/x_session.sh
+. "$here/../../../support/x_session.sh"
+
+[ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
+[ -x "${ZP_SNAPSHOT:-}" ] || fail "ZP_SNAPSHOT does not name window_snapshot"
+
+# The Cancel button's middle, up from the window's bottom edge.
+cancel_up=31
+
+open_menu_item() {
+    local window=$1 downs=$2
+    xdotool mousemove --window "$window" 25 10 click 1
+    sleep 0.3
+    local i
+    for ((i = 0; i < downs; i++)); do xdotool key Down; done
+    xdotool key Return
+}
+
+case_click_second() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    snapshot "$w" desktop-window
+    click_entry "$w" 2
+    finish_picker
+    expect_output '2\n'
+}
+
+case_click_text() {
+    start_picker "$fruit" TEXT
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 3
+    finish_picker
+    expect_output 'cherry\n'
+}
+
+case_keys_down_return() {
+    start_picker "$fruit"
+    wait_window Zarnopicker >/dev/null
+    xdotool key Down Down Return
+    finish_picker
+    expect_output '3\n'
+}
+
+case_escape() {
+    start_picker "$fruit"
+    wait_window Zarnopicker >/dev/null
+    xdotool key Escape
+    finish_picker
+    expect_output ''
+}
+
+case_cancel_click() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    click_from_bottom "$w" $cancel_up
+    finish_picker
+    expect_output ''
+}
+
+case_cancel_mnemonic() {
+    start_picker "$fruit"
+    wait_window Zarnopicker >/dev/null
+    xdotool key alt+c
+    finish_picker
+    expect_output ''
+}
+
+# The close button sits in the frame's top right corner.
+# The German catalog installed beside the picker names the button
+# "_Abbrechen", so Alt+A presses it.
+case_translated_mnemonic() {
+    LC_ALL= LC_MESSAGES= LANG=sv_SE.UTF-8 LANGUAGE=de start_picker "$fruit"
+    wait_window Zarnopicker >/dev/null
+    xdotool key alt+a
+    finish_picker
+    expect_output ''
+}
+
+case_close_button() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    read -r x y width _ <<<"$(outer_geometry "$w")"
+    read -r _ _ top _ <<<"$(xprop -id "$w" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')"
+    xdotool mousemove $((x + width - 12)) $((y + top / 2)) click 1
+    finish_picker
+    expect_output ''
+}
+
+case_ctrl_q() {
+    start_picker "$fruit" TEXT
+    wait_window Zarnopicker >/dev/null
+    xdotool key ctrl+q
+    finish_picker
+    expect_output ''
+}
+
+case_about_then_click() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    open_menu_item "$w" 1
+    about=$(wait_window "About Zarnopicker")
+    snapshot "$about" desktop-about
+    click_from_bottom "$about" 20
+    wait_gone "About Zarnopicker"
+    click_entry "$w" 2
+    finish_picker
+    expect_output '2\n'
+}
+
+case_iconify_restore_click() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    open_menu_item "$w" 2
+    wait_gone Zarnopicker
+    xdotool windowactivate "$w"
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 4
+    finish_picker
+    expect_output '4\n'
+}
+
+case_title_and_size() {
+    start_picker "$fruit" TITLE "Fruit bowl" WIDTH 320 HEIGHT 260
+    w=$(wait_window "Fruit bowl")
+    read -r x y width height <<<"$(outer_geometry "$w")"
+    [ "$width $height" = "320 260" ] || fail "outer size ${width}x$height, not 320x260"
+    [[ $(((1280 - 320) / 2 - x)) -ge -1 && $(((1280 - 320) / 2 - x)) -le 1 ]] || fail "left edge $x is not centred"
+    [[ $(((1024 - 260) / 2 - y)) -ge -1 && $(((1024 - 260) / 2 - y)) -le 1 ]] || fail "top edge $y is not centred"
+    xdotool key Escape
+    finish_picker
+    expect_output ''
+}
+
+case_default_size() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    read -r x y width height <<<"$(outer_geometry "$w")"
+    [ "$width $height $x $y" = "200 200 540 412" ] || fail "outer geometry ${width}x$height+$x+$y, not 200x200+540+412"
+    xdotool key Escape
+    finish_picker
+    expect_output ''
+}
+
+case_oversized() {
+    start_picker "$fruit" WIDTH 5000 HEIGHT -3
+    w=$(wait_window Zarnopicker)
+    read -r x _ width height <<<"$(outer_geometry "$w")"
+    [ "$x $width" = "0 1280" ] || fail "a width larger than the screen gave ${width} at $x"
+    [[ $height -gt 50 && $height -lt 400 ]] || fail "a height of -3 gave $height"
+    click_entry "$w" 1
+    finish_picker
+    expect_output '1\n'
+}
+
+case_named_screen() {
+    name=$("$ZP_SNAPSHOT" --screens | head -n1)
+    [ -n "$name" ] || fail "the desktop names no screen"
+    start_picker "$fruit" PUBSCREEN "$name" TEXT
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 2
+    finish_picker
+    expect_output 'banana\n'
+}
+
+case_unknown_screen() {
+    start_picker "$fruit" PUBSCREEN "NoSuchScreen"
+    finish_picker
+    expect_output "Zarnopicker ERROR: Can't open main window\n"
+}
+
+case_no_display() {
+    unset DISPLAY
+    start_picker "$fruit"
+    finish_picker
+    expect_output "Zarnopicker ERROR: Can't open main window\n"
+}
+
+case_unreachable_display() {
+    DISPLAY=:999 start_picker "$fruit"
+    finish_picker
+    expect_output "Zarnopicker ERROR: Can't open main window\n"
+}
+
+case_missing_file_first() {
+    unset DISPLAY
+    start_picker "$SESSION_DIR/absent.txt"
+    finish_picker
+    expect_output "Zarnopicker ERROR: Can't open file $SESSION_DIR/absent.txt\n"
+}
+
+case_million_end_return() {
+    seq -f 'entry number %07g of the long list' 1 1000000 >"$SESSION_DIR/million.txt"
+    PICKER_LIMIT=280
+    WINDOW_LIMIT=270
+    start_picker "$SESSION_DIR/million.txt"
+    wait_window Zarnopicker >/dev/null
+    xdotool key End Return
+    finish_picker
+    expect_output '1000000\n'
+}
+
+# Lists that come from pipes: the window opens once the writer has closed
+# its end, and holds every line it wrote.
+fruit_lines() {
+    cat "$fruit"
+}
+
+case_pipe_stdin() {
+    start_picker_fed fruit_lines /dev/stdin TEXT
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 2
+    finish_picker
+    expect_output 'banana\n'
+}
+
+case_process_substitution() {
+    start_picker <(fruit_lines) TEXT
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 3
+    finish_picker
+    expect_output 'cherry\n'
+}
+
+case_fifo() {
+    mkfifo "$SESSION_DIR/fifo"
+    start_picker "$SESSION_DIR/fifo" TEXT
+    fruit_lines | timeout "$WINDOW_LIMIT" tee "$SESSION_DIR/fifo" >/dev/null || fail "nobody read the FIFO"
+    wait_window Zarnopicker >/dev/null
+    xdotool key Down Return
+    finish_picker
+    expect_output 'banana\n'
+}
+
+many_lines() {
+    seq -f 'line %g of the piped list' 1 200000
+}
+
+case_pipe_200000_lines() {
+    PICKER_LIMIT=120
+    WINDOW_LIMIT=100
+    start_picker_fed many_lines /dev/stdin TEXT
+    wait_window Zarnopicker >/dev/null
+    xdotool key End Return
+    finish_picker
+    expect_output 'line 200000 of the piped list\n'
+}
+
+# A writer that takes its time: no window while it still writes.
+slow_lines() {
+    local line
+    for line in first second third; do
+        printf '%s\n' "$line"
+        sleep 1
+    done
+    touch "$SESSION_DIR/writer-done"
+}
+
+case_pipe_slow_writer() {
+    start_picker_fed slow_lines /dev/stdin TEXT
+    wait_window Zarnopicker >/dev/null
+    [ -e "$SESSION_DIR/writer-done" ] || fail "the window opened before the writer closed its end"
+    xdotool key End Return
+    finish_picker
+    expect_output 'third\n'
+}
+
+name=${1:-}
+declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
+if [ "$name" != no_display ] && [ "$name" != missing_file_first ]; then
+    start_session
+fi
+"case_$name"
+echo "PASS: $name"

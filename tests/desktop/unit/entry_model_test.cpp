@@ -1,0 +1,165 @@
+// The list browser's model: a view of the exec list in place, texts
+// decoded only when shown, invalid bytes shown rather than dropped.
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/desktop/widgets/entry_list_view.h"
+#include "platform/desktop/widgets/entry_model.h"
+#include "platform/desktop/widgets/entry_text.h"
+
+namespace zp::desktop::test {
+namespace {
+
+// A list whose nodes name their texts, built without the system model so
+// that a million entries cost only what they are.
+class PlainList {
+public:
+    explicit PlainList(std::vector<std::string> lines) : texts_(std::move(lines)), nodes_(texts_.size())
+    {
+        list_.lh_Head = reinterpret_cast<struct Node*>(&list_.lh_Tail);
+        list_.lh_Tail = nullptr;
+        list_.lh_TailPred = reinterpret_cast<struct Node*>(&list_.lh_Head);
+        auto* tail = reinterpret_cast<struct Node*>(&list_.lh_Tail);
+        struct Node* previous = reinterpret_cast<struct Node*>(&list_.lh_Head);
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            nodes_[i].ln_Name = texts_[i].data();
+            nodes_[i].ln_Pred = previous;
+            previous->ln_Succ = &nodes_[i];
+            previous = &nodes_[i];
+        }
+        previous->ln_Succ = tail;
+        list_.lh_TailPred = previous;
+    }
+
+    const struct List* List() const { return &list_; }
+    const std::string& Text(std::size_t i) const { return texts_[i]; }
+    struct Node* NodeAt(std::size_t i) { return &nodes_[i]; }
+
+    static const char* TextOf(const struct Node* node)
+    {
+        ++reads;
+        return node->ln_Name;
+    }
+    static inline std::size_t reads = 0;
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<struct Node> nodes_;
+    struct List list_{};
+};
+
+std::vector<std::string> Numbered(std::size_t count)
+{
+    std::vector<std::string> lines;
+    lines.reserve(count);
+    for (std::size_t i = 1; i <= count; ++i)
+        lines.push_back("entry number " + std::to_string(i) + " of the long list");
+    return lines;
+}
+
+TEST(EntryModel, MillionEntriesAreShownInPlace)
+{
+    constexpr std::size_t count = 1000000;
+    PlainList entries(Numbered(count));
+    PlainList::reads = 0;
+    EntryModel model(entries.List(), PlainList::TextOf);
+    ASSERT_EQ(model.rowCount(), static_cast<int>(count));
+    EXPECT_EQ(PlainList::reads, 0u) << "counting reads no text";
+    EXPECT_EQ(model.OwnBytes(), count * sizeof(struct Node*)) << "one pointer per entry and nothing else";
+    for (std::size_t row : {std::size_t{0}, count / 2, count - 1}) {
+        EXPECT_EQ(model.NodeAt(static_cast<int>(row)), entries.NodeAt(row));
+        EXPECT_EQ(model.TextAt(static_cast<int>(row)), entries.Text(row).data()) << "the text itself, not a copy";
+        EXPECT_EQ(model.data(model.index(static_cast<int>(row))).toString().toStdString(), entries.Text(row));
+    }
+    EXPECT_EQ(model.NodeAt(static_cast<int>(count)), nullptr);
+    EXPECT_EQ(model.NodeAt(-1), nullptr);
+}
+
+TEST(EntryModel, ViewOfAMillionMeasuresOnlyASample)
+{
+    constexpr std::size_t count = 1000000;
+    PlainList entries(Numbered(count));
+    EntryModel model(entries.List(), PlainList::TextOf);
+    PlainList::reads = 0;
+    EntryListView view(&model, [](int) {});
+    view.resize(300, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.uniformItemSizes());
+    EXPECT_LT(PlainList::reads, 2000u) << "texts are read for the sample and the rows on screen only";
+    EXPECT_GT(view.ColumnWidth(), view.fontMetrics().horizontalAdvance(QStringLiteral("entry number 1 of the")));
+}
+
+TEST(EntryModel, EmptyAndMissingListsShowNothing)
+{
+    PlainList empty({});
+    EXPECT_EQ(EntryModel(empty.List(), PlainList::TextOf).rowCount(), 0);
+    EXPECT_EQ(EntryModel(nullptr, PlainList::TextOf).rowCount(), 0);
+}
+
+// The rules of the search are the system's and are tested with it; here
+// the view hands it what is typed and forgets the typing on other keys.
+TEST(EntryListView, TypingMovesTheHighlightThroughTheSystemsSearch)
+{
+    PlainList entries({"Apple", "banana", "cherry", "Blueberry", "\xC3\xA9" "clair"});
+    EntryModel model(entries.List(), PlainList::TextOf);
+    EntryListView view(&model, [](int) {});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
+    ASSERT_EQ(view.currentIndex().row(), 0);
+    QTest::keyClicks(&view, QStringLiteral("bl"));
+    EXPECT_EQ(view.currentIndex().row(), 3) << "both letters count, in either case";
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_EQ(view.currentIndex().row(), 0);
+    QTest::keyClicks(&view, QString::fromUtf8("\xC3\x89"));
+    EXPECT_EQ(view.currentIndex().row(), 4) << "after another key a new search starts, case-blind beyond ASCII";
+}
+
+TEST(EntryText, BytesAreDecodedAndOddOnesShown)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {"ascii", "plain", u"plain"},
+        {"two-byte", "caf\xC3\xA9", u"caf\u00E9"},
+        {"four-byte", "\xF0\x9F\x8D\x8E", u"\U0001F34E"},
+        {"lone continuation", "a\x80z", u"a\uFFFDz"},
+        {"latin-1 byte", "caf\xE9!", u"caf\uFFFD!"},
+        {"cut sequence", "\xE2\x82", u"\uFFFD\uFFFD"},
+        {"overlong", "\xC0\xAF", u"\uFFFD\uFFFD"},
+        {"surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        {"beyond unicode", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"carriage return", "line\r", u"line\u240D"},
+        {"tab and delete", "a\tb\x7F", u"a\u2409b\u2421"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString shown = DisplayText(QByteArrayView(c.bytes.data(), static_cast<qsizetype>(c.bytes.size())));
+        EXPECT_EQ(shown, QString::fromStdU16String(c.shown));
+    }
+}
+
+TEST(EntryListView, SampleRowsSpreadOverTheList)
+{
+    EXPECT_TRUE(SampleRows(0, 256).empty());
+    EXPECT_EQ(SampleRows(3, 256), (std::vector<int>{0, 1, 2}));
+    const std::vector<int> million = SampleRows(1000000, 256);
+    ASSERT_EQ(million.size(), 256u);
+    EXPECT_EQ(million.front(), 0);
+    EXPECT_EQ(million.back(), 999999);
+    EXPECT_TRUE(std::is_sorted(million.begin(), million.end()));
+    EXPECT_EQ(std::adjacent_find(million.begin(), million.end()), million.end());
+}
+
+}  // namespace
+}  // namespace zp::desktop::test

@@ -1,0 +1,154 @@
+# shellcheck shell=bash source-path=SCRIPTDIR
+# A private terminal for one end-to-end case: a tmux server of its own,
+# one pane of 80 by 24 cells in a UTF-8 locale, and helpers that drive the
+# picker there with send-keys and read the screen with capture-pane, the
+# way a person would use it over ssh. Sourced by the terminal and dock cases.
+#
+# Needs: ZP_PICKER (the Zarnopicker executable).
+
+# shellcheck source=session_dir.sh
+. "$(dirname "${BASH_SOURCE[0]}")/session_dir.sh"
+new_session_dir zp-term
+TMUX_SOCKET="$SESSION_DIR/tmux.socket"
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -S "$TMUX_SOCKET" ]; then
+        echo "--- screen at the failure:" >&2
+        screen_text >&2
+    fi
+    exit 1
+}
+
+stop_session() {
+    [ -S "$TMUX_SOCKET" ] && tmux -S "$TMUX_SOCKET" kill-server 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$SESSION_DIR"
+}
+trap stop_session EXIT
+# shellcheck source=xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
+tm() {
+    tmux -S "$TMUX_SOCKET" "$@"
+}
+
+# What runs in the pane: the terminal's modes before and after, standard
+# output and standard error into files, the exit status. The pane stays
+# open afterwards so that its screen can still be read. With
+# PICKER_STDOUT=terminal the picker writes on the pane itself.
+write_runner() {
+    cat >"$SESSION_DIR/run.sh" <<'RUNNER'
+#!/usr/bin/env bash
+dir=$1
+shift
+[ -n "${ZP_KEEP_DISPLAY:-}" ] || unset DISPLAY WAYLAND_DISPLAY
+unset QT_QPA_PLATFORM
+stty -g >"$dir/modes-before"
+if [ "${PICKER_STDOUT:-file}" = terminal ]; then
+    "$ZP_PICKER" "$@" 2>"$dir/stderr"
+else
+    "$ZP_PICKER" "$@" >"$dir/stdout" 2>"$dir/stderr"
+fi
+echo $? >"$dir/status"
+stty -g >"$dir/modes-after"
+touch "$dir/done"
+exec sleep 600
+RUNNER
+}
+
+# Starts the picker in the pane with the given arguments.
+start_picker() {
+    command -v tmux >/dev/null || fail "tmux is not installed"
+    write_runner
+    local quoted="" arg
+    for arg in "$@"; do quoted+=" $(printf '%q' "$arg")"; done
+    tm -f /dev/null new-session -d -x 80 -y 24 \
+        -e "LANG=${PICKER_LANG:-C.UTF-8}" -e "LC_ALL=${PICKER_LC_ALL-C.UTF-8}" -e "ZP_PICKER=$ZP_PICKER" \
+        -e "ZP_KEEP_DISPLAY=${ZP_KEEP_DISPLAY:-}" -e "PICKER_STDOUT=${PICKER_STDOUT:-file}" \
+        -e "DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-}" \
+        "bash $(printf '%q' "$SESSION_DIR/run.sh") $(printf '%q' "$SESSION_DIR")$quoted" ||
+        fail "tmux did not start"
+}
+
+screen_text() {
+    tm capture-pane -p
+}
+
+# Waits until the screen shows the text (a fixed string).
+wait_screen() {
+    local text=$1 limit=${2:-$WINDOW_LIMIT} tries=0
+    until screen_text | grep -qF -- "$text"; do
+        tries=$((tries + 1))
+        [ $tries -gt $((limit * 10)) ] && fail "the screen never showed \"$text\""
+        [ -e "$SESSION_DIR/done" ] && fail "the picker ended before the screen showed \"$text\""
+        sleep 0.1
+    done
+}
+
+# Waits until the screen no longer shows the text.
+wait_screen_gone() {
+    local text=$1 tries=0
+    while screen_text | grep -qF -- "$text"; do
+        tries=$((tries + 1))
+        [ $tries -gt $((WINDOW_LIMIT * 10)) ] && fail "the screen still shows \"$text\""
+        sleep 0.1
+    done
+}
+
+keys() {
+    tm send-keys "$@"
+}
+
+# A mouse button at a cell (0-based row and column) as the terminal
+# reports it (X10 encoding): button 0 is the left one, 2 the right one,
+# 3 a release.
+mouse() {
+    local button=$1 row=$2 column=$3
+    tm send-keys -H 1b 5b 4d "$(printf '%x' $((32 + button)))" \
+        "$(printf '%x' $((33 + column)))" "$(printf '%x' $((33 + row)))"
+}
+
+click() {
+    mouse 0 "$1" "$2"
+    mouse 3 "$1" "$2"
+}
+
+# The character at a cell of the screen (0-based row and column).
+cell_at() {
+    screen_text | sed -n "$(($1 + 1))p" | { IFS= read -r line; printf '%s' "${line:$2:1}"; }
+}
+
+# Waits for the picker to end and checks what every case checks: exit
+# status 0, nothing on standard error, the terminal's modes as they were.
+finish_picker() {
+    local tries=0
+    until [ -e "$SESSION_DIR/done" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt $((PICKER_LIMIT * 10)) ] && fail "the picker did not end within ${PICKER_LIMIT}s"
+        sleep 0.1
+    done
+    local status
+    status=$(cat "$SESSION_DIR/status")
+    [ "$status" = 0 ] || fail "exit status $status (stderr: $(head -c 2000 "$SESSION_DIR/stderr"))"
+    [ ! -s "$SESSION_DIR/stderr" ] || fail "standard error: $(head -c 400 "$SESSION_DIR/stderr")"
+    cmp -s "$SESSION_DIR/modes-before" "$SESSION_DIR/modes-after" ||
+        fail "terminal modes changed: $(cat "$SESSION_DIR/modes-before") became $(cat "$SESSION_DIR/modes-after")"
+}
+
+# Standard output, byte for byte, against a printf format.
+expect_output() {
+    local expected
+    expected=$(mktemp "$SESSION_DIR/expected.XXXXXX")
+    # shellcheck disable=SC2059
+    printf "$1" >"$expected"
+    cmp -s "$expected" "$SESSION_DIR/stdout" ||
+        fail "standard output was $(od -An -c "$SESSION_DIR/stdout" | head -n 4 | tr -s ' '), expected $(od -An -c "$expected" | tr -s ' ')"
+}
+
+# A display of its own for the cases that need one.
+start_display() {
+    start_xvfb
+    export ZP_KEEP_DISPLAY=1
+}

@@ -1,0 +1,378 @@
+#!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../../support
+# One end-to-end case of the shipped picker in a terminal, as a person
+# would use it over ssh:
+#   terminal_case.sh CASE
+# Each case runs Zarnopicker in a tmux pane of its own with no display,
+# types at it with send-keys, reads the screen with capture-pane, and
+# checks standard output byte for byte, the exit status 0, an empty
+# standard error and the terminal's modes after the run.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../support/tmux_session.sh
+. "$here/../../support/tmux_session.sh"
+
+[ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
+
+# The default window on the 80 by 24 pane: 25 by 12 cells, centred.
+top=6
+left=27
+bottom=17
+right=51
+first_entry=$((top + 1))
+
+# Keeps a picture of the screen for the documentation.
+keep_screen() {
+    [ -n "${ZP_SHOTS:-}" ] || return 0
+    mkdir -p "$ZP_SHOTS"
+    screen_text >"$ZP_SHOTS/$1.txt"
+}
+
+case_home_down_return() {
+    start_picker "$fruit"
+    wait_screen apple
+    keys Down Down Home Down Enter
+    finish_picker
+    expect_output '2\n'
+}
+
+case_text_form() {
+    start_picker "$fruit" TEXT
+    wait_screen apple
+    keys Down Down Enter
+    finish_picker
+    expect_output 'cherry\n'
+}
+
+case_escape() {
+    start_picker "$fruit"
+    wait_screen apple
+    keys Escape
+    finish_picker
+    expect_output ''
+}
+
+case_alt_cancel_mnemonic() {
+    start_picker "$fruit"
+    wait_screen apple
+    keys M-c
+    finish_picker
+    expect_output ''
+}
+
+case_ctrl_c() {
+    start_picker "$fruit" TEXT
+    wait_screen apple
+    keys C-c
+    finish_picker
+    expect_output ''
+}
+
+case_alt_q() {
+    start_picker "$fruit" TEXT
+    wait_screen apple
+    keys M-q
+    finish_picker
+    expect_output ''
+}
+
+case_menu_quit() {
+    start_picker "$fruit"
+    wait_screen apple
+    keys F10
+    wait_screen "About..."
+    screen_text | grep -qE 'About\.\.\. +Alt\+\?' || fail "About... is not shown with Alt+?"
+    screen_text | grep -qE 'Iconify +Alt\+I' || fail "Iconify is not shown with Alt+I"
+    screen_text | grep -qE 'Quit +Alt\+Q' || fail "Quit is not shown with Alt+Q"
+    keep_screen terminal-menu
+    keys Down Down Enter
+    finish_picker
+    expect_output ''
+}
+
+case_menu_escape_then_pick() {
+    start_picker "$fruit"
+    wait_screen apple
+    keys F10
+    wait_screen "About..."
+    keys Escape
+    wait_screen_gone "About..."
+    keys Down Enter
+    finish_picker
+    expect_output '2\n'
+}
+
+case_about_continue_pick() {
+    start_picker "$fruit"
+    wait_screen apple
+    keys M-?
+    wait_screen "About Zarnopicker"
+    wait_screen "Version: 1.0 (27.7.2009)"
+    wait_screen "[ Continue ]"
+    keep_screen terminal-about
+    # The window's input waits while the requester is open.
+    keys Down
+    keys Enter
+    wait_screen_gone "About Zarnopicker"
+    keys Down Enter
+    finish_picker
+    expect_output '2\n'
+}
+
+case_about_from_menu_click_continue() {
+    start_picker "$fruit"
+    wait_screen apple
+    keys F10 Enter
+    wait_screen "[ Continue ]"
+    local row column
+    row=$(screen_text | grep -nF "[ Continue ]" | cut -d: -f1)
+    column=$(screen_text | sed -n "${row}p" | { IFS= read -r line; prefix=${line%%\[ Continue*}; echo ${#prefix}; })
+    click $((row - 1)) $((column + 3))
+    wait_screen_gone "About Zarnopicker"
+    click $((first_entry + 2)) $((left + 3))
+    finish_picker
+    expect_output '3\n'
+}
+
+case_iconify_reopen_pick() {
+    start_picker "$fruit"
+    wait_screen apple
+    keys M-i
+    wait_screen_gone apple
+    [ "$(screen_text | sed -n 24p)" = " Zarnopicker" ] || fail "no icon at the bottom left: \"$(screen_text | sed -n 24p)\""
+    keys Enter
+    wait_screen apple
+    keys End Enter
+    finish_picker
+    expect_output '4\n'
+}
+
+case_iconify_gadget_click_icon() {
+    start_picker "$fruit" TEXT
+    wait_screen apple
+    click $top $((right - 2))
+    wait_screen_gone apple
+    click 23 3
+    wait_screen apple
+    click $((first_entry + 3)) $((left + 2))
+    finish_picker
+    expect_output 'date\n'
+}
+
+case_click_entry() {
+    start_picker "$fruit"
+    wait_screen apple
+    click $((first_entry + 2)) $((left + 5))
+    finish_picker
+    expect_output '3\n'
+}
+
+case_click_close_gadget() {
+    start_picker "$fruit"
+    wait_screen apple
+    click $top $((left + 2))
+    finish_picker
+    expect_output ''
+}
+
+case_click_cancel() {
+    start_picker "$fruit"
+    wait_screen apple
+    click $((bottom - 1)) $((left + 12))
+    finish_picker
+    expect_output ''
+}
+
+case_right_button_menu() {
+    start_picker "$fruit"
+    wait_screen apple
+    mouse 2 10 10
+    wait_screen "Quit"
+    local row
+    row=$(screen_text | grep -n "Quit" | head -n1 | cut -d: -f1)
+    click $((row - 1)) 3
+    finish_picker
+    expect_output ''
+}
+
+case_title_in_frame() {
+    start_picker "$fruit" TITLE "Fruit bowl"
+    wait_screen apple
+    screen_text | sed -n "$((top + 1))p" | grep -qF "[x] Fruit bowl " || fail "the title is not in the top edge"
+    keys Escape
+    finish_picker
+    expect_output ''
+}
+
+case_default_size_centred() {
+    start_picker "$fruit"
+    wait_screen apple
+    keep_screen terminal-window
+    local corners
+    corners="$(cell_at $top $left)$(cell_at $top $right)$(cell_at $bottom $left)$(cell_at $bottom $right)"
+    [ "$corners" = "┌┐└┘" ] || fail "the corners at rows $top,$bottom and columns $left,$right are \"$corners\""
+    [ -z "$(cell_at $((top - 1)) $left)$(cell_at $top $((left - 1)) | tr -d ' ')$(cell_at $top $((right + 1)))" ] ||
+        fail "the frame is larger than 25 by 12"
+    screen_text | sed -n "$((bottom))p" | grep -qF "Cancel" || fail "no Cancel button above the bottom edge"
+    keys Escape
+    finish_picker
+    expect_output ''
+}
+
+case_size_in_cells() {
+    # 400 by 160 pixels are 50 by 10 cells; wider than the pane is cut to it.
+    start_picker "$fruit" WIDTH 400 HEIGHT 160
+    wait_screen apple
+    [ "$(cell_at 7 15)$(cell_at 7 64)$(cell_at 16 15)$(cell_at 16 64)" = "┌┐└┘" ] || fail "a 400 by 160 window is not 50 by 10 cells, centred"
+    keys Escape
+    finish_picker
+    expect_output ''
+}
+
+case_oversized_and_flat() {
+    start_picker "$fruit" WIDTH 5000 HEIGHT -3
+    wait_screen apple
+    [ "$(cell_at 9 0)$(cell_at 9 79)$(cell_at 13 0)$(cell_at 13 79)" = "┌┐└┘" ] || fail "an oversized, flat window does not span the pane at its smallest height"
+    keys Down Enter
+    finish_picker
+    expect_output '2\n'
+}
+
+case_typing_jumps() {
+    start_picker "$fruit"
+    wait_screen apple
+    keys d
+    keys Home
+    keys c h
+    keys Enter
+    finish_picker
+    expect_output '3\n'
+}
+
+case_million_end_return() {
+    seq 1 1000000 >"$SESSION_DIR/million.txt"
+    PICKER_LIMIT=280
+    WINDOW_LIMIT=270
+    start_picker "$SESSION_DIR/million.txt"
+    wait_screen "│1      "
+    keys End
+    wait_screen "1000000"
+    keys Enter
+    finish_picker
+    expect_output '1000000\n'
+}
+
+case_texts_shown_safely() {
+    printf 'na\xc3\xafve\n\xe6\x97\xa5\xe6\x9c\xac wide\nbad\xff byte\ntab\there\nesc\033[2Jcode\n' >"$SESSION_DIR/odd.txt"
+    start_picker "$SESSION_DIR/odd.txt" TEXT WIDTH 320
+    wait_screen "naïve"
+    local shown
+    shown=$(screen_text)
+    grep -qF "│日本 wide " <<<"$shown" || fail "a wide text is not shown in its columns"
+    grep -qF "bad� byte" <<<"$shown" || fail "an invalid byte is not shown visibly"
+    grep -qF "tab␉here" <<<"$shown" || fail "a tab is not shown as its symbol"
+    grep -qF "esc␛[2Jcode" <<<"$shown" || fail "an escape sequence reached the terminal"
+    local row
+    row=$(grep -n "│日本" <<<"$shown" | cut -d: -f1)
+    # The two wide characters fill four columns, so in the captured line
+    # the right edge (column 59) comes two characters early.
+    [ "$(cell_at $((row - 1)) 57)" = "│" ] || fail "the frame after a wide text is out of place"
+    keys Down Down Enter
+    finish_picker
+    expect_output 'bad\377 byte\n'
+}
+
+case_resize_recentres() {
+    start_picker "$fruit"
+    wait_screen apple
+    tm resize-window -x 60 -y 20
+    local tries=0
+    until [ "$(cell_at 4 17)$(cell_at 15 41)" = "┌┘" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt 50 ] && fail "the window is not centred after the resize"
+        sleep 0.1
+    done
+    keys Escape
+    finish_picker
+    expect_output ''
+}
+
+case_sigterm() {
+    start_picker "$fruit" TEXT
+    wait_screen apple
+    pkill -TERM -f "^$ZP_PICKER $fruit" || fail "no picker to send SIGTERM to"
+    finish_picker
+    expect_output ''
+}
+
+case_sighup() {
+    start_picker "$fruit" TEXT
+    wait_screen apple
+    pkill -HUP -f "^$ZP_PICKER $fruit" || fail "no picker to send SIGHUP to"
+    finish_picker
+    expect_output ''
+}
+
+# Standard output on the terminal itself: the result appears once the
+# window has gone, not inside it.
+case_output_on_terminal() {
+    PICKER_STDOUT=terminal start_picker "$fruit" TEXT
+    wait_screen apple
+    keys Down Enter
+    finish_picker
+    [ "$(screen_text | sed -n 1p)" = "banana" ] || fail "the result is not on the terminal: \"$(screen_text | sed -n 1p)\""
+    [ -z "$(screen_text | sed -n 2,24p | tr -d ' \n')" ] || fail "something of the window stayed on the terminal"
+}
+
+case_pubscreen_terminal_with_display() {
+    start_display
+    start_picker "$fruit" PUBSCREEN Terminal TEXT
+    wait_screen apple
+    keys Down Enter
+    finish_picker
+    expect_output 'banana\n'
+}
+
+case_workbench_with_display_is_not_terminal() {
+    start_display
+    start_picker "$fruit"
+    sleep 2
+    screen_text | grep -qF apple && fail "with a display, Workbench was drawn in the terminal"
+    pkill -TERM -f "^$ZP_PICKER $fruit"
+    local tries=0
+    until [ -e "$SESSION_DIR/done" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt 200 ] && fail "the picker did not end"
+        sleep 0.1
+    done
+}
+
+# German texts in a UTF-8 terminal, whether or not this machine has the
+# German locale's data installed.
+case_translated_texts() {
+    PICKER_LANG=de_DE.UTF-8 PICKER_LC_ALL='' start_picker "$fruit"
+    wait_screen Abbrechen
+    keys F10
+    wait_screen "Über..."
+    screen_text | grep -qE 'Beenden +Alt\+B' || fail "Beenden is not shown with Alt+B"
+    keys Escape
+    wait_screen_gone "Über..."
+    keys M-a
+    finish_picker
+    expect_output ''
+}
+
+case_no_display_no_terminal() {
+    command -v setsid >/dev/null || fail "setsid is not installed"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM setsid -w "$ZP_PICKER" "$fruit" \
+        </dev/null >"$SESSION_DIR/stdout" 2>"$SESSION_DIR/stderr"
+    local status=$?
+    [ $status = 0 ] || fail "exit status $status"
+    [ ! -s "$SESSION_DIR/stderr" ] || fail "standard error: $(cat "$SESSION_DIR/stderr")"
+    expect_output "Zarnopicker ERROR: Can't open main window\n"
+}
+
+name=${1:-}
+declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
+"case_$name"
+echo "PASS: $name"

@@ -1,0 +1,219 @@
+// The parts of the terminal screen that decide without a terminal: how
+// entry bytes become cells, where the window's frame goes, and how the
+// menu maps keys to the system's menu numbers.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "platform/desktop/terminal/terminal_menu.h"
+#include "platform/desktop/terminal/terminal_text.h"
+#include "platform/desktop/terminal/terminal_window.h"
+
+namespace zp::desktop::test {
+namespace {
+
+class Utf8Locale : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr); }
+    void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
+};
+
+// The cells as text, a substitute written as '#', each wide cell followed by '+'.
+std::wstring Shown(const TextCells& cells)
+{
+    std::wstring shown;
+    for (const TextCell& cell : cells) {
+        shown += cell.substitute ? std::wstring(L"#") : cell.text;
+        if (cell.width == 2)
+            shown += L'+';
+    }
+    return shown;
+}
+
+TEST_F(Utf8Locale, EntryBytesBecomeCellsThatAreSafeToShow)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::wstring shown;
+        int width;
+    };
+    const Case cases[] = {
+        {"ascii", "apple", L"apple", 5},
+        {"two-byte letter", "na\xc3\xafve", L"na\u00efve", 5},
+        {"wide characters", "\xe6\x97\xa5\xe6\x9c\xac!", L"\u65e5+\u672c+!", 5},
+        {"stray byte", "a\xff" "b", L"a#b", 3},
+        {"overlong slash", "\xc0\xaf", L"##", 2},
+        {"surrogate", "\xed\xa0\x80", L"###", 3},
+        {"cut sequence at the end", "x\xe6\x97", L"x##", 3},
+        {"tab, escape and delete", "\t\x1b\x7f", L"\u2409\u241b\u2421", 3},
+        {"C1 control", "\xc2\x9b" "2J", L"#2J", 3},
+        {"combining accent joins its letter", "e\xcc\x81t", L"e\u0301t", 2},
+        {"combining accent with nothing before it", "\xcc\x81", L"#", 1},
+        {"empty", "", L"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextCells cells = DecodeCells(c.bytes, TerminalCharset::Utf8);
+        EXPECT_EQ(Shown(cells), c.shown);
+        EXPECT_EQ(CellsWidth(cells), c.width);
+    }
+}
+
+TEST(TerminalText, AnAsciiTerminalGetsOnlyPrintableAscii)
+{
+    const TextCells cells = DecodeCells("na\xc3\xafve\t\xff~", TerminalCharset::Ascii);
+    EXPECT_EQ(Shown(cells), L"na#ve##~");
+    for (const TextCell& cell : cells)
+        for (wchar_t c : cell.text)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7F) << static_cast<int>(c);
+}
+
+TEST_F(Utf8Locale, AMarkedLabelDropsItsMarkAndKeepsTheKey)
+{
+    struct Case {
+        const char* label;
+        std::wstring shown;
+        int marked;
+        char32_t key;
+    };
+    const Case cases[] = {
+        {"_Cancel", L"Cancel", 0, U'C'},
+        {"Ab_brechen", L"Abbrechen", 2, U'b'},
+        {"_\xc3\x9c" "ber", L"\u00dcber", 0, U'\u00dc'},
+        {"No mark", L"No mark", -1, 0},
+        {"Trailing_", L"Trailing_", -1, 0},
+        {"_Two_marks", L"Two_marks", 0, U'T'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const MarkedLabel label = DecodeMarkedLabel(c.label, TerminalCharset::Utf8);
+        EXPECT_EQ(Shown(label.cells), c.shown);
+        EXPECT_EQ(label.marked, c.marked);
+        EXPECT_EQ(label.key, c.key);
+    }
+}
+
+TEST(TerminalText, KeysMatchInEitherCase)
+{
+    EXPECT_TRUE(SameKey(U'q', U'Q'));
+    EXPECT_TRUE(SameKey(U'?', U'?'));
+    EXPECT_FALSE(SameKey(U'q', U'w'));
+    EXPECT_EQ(Utf8Bytes(U'\u00dc'), "\xc3\x9c");
+    EXPECT_EQ(Utf8Bytes(U'\U0001F600'), "\xf0\x9f\x98\x80");
+    EXPECT_EQ(FirstCharacter("\xc3\x9c" "ber"), U'\u00dc');
+    EXPECT_EQ(FirstCharacter("\xff"), 0U);
+}
+
+TEST(TerminalWindowFrame, PixelsBecomeCellsKeptInTheScreenAndCentred)
+{
+    struct Case {
+        const char* name;
+        long width, height;
+        int screenRows, screenColumns;
+        int top, left, rows, columns;
+    };
+    const Case cases[] = {
+        {"default window", 200, 200, 24, 80, 6, 27, 12, 25},
+        {"larger window", 400, 160, 24, 80, 7, 15, 10, 50},
+        {"wider than the screen, no height", 5000, -3, 24, 80, 9, 0, 5, 80},
+        {"zero size takes the smallest frame", 0, 0, 24, 80, 9, 34, 5, 12},
+        {"screen exactly the window", 200, 200, 12, 25, 0, 0, 12, 25},
+        {"screen smaller than the smallest frame", 200, 200, 3, 10, 0, 0, 3, 10},
+        {"odd remainders round down", 207, 215, 25, 81, 6, 28, 13, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CellRect frame = TerminalWindowFrame(c.width, c.height, c.screenRows, c.screenColumns);
+        EXPECT_EQ(frame.top, c.top);
+        EXPECT_EQ(frame.left, c.left);
+        EXPECT_EQ(frame.rows, c.rows);
+        EXPECT_EQ(frame.columns, c.columns);
+    }
+}
+
+// The Project menu as the program's template makes it, a separator in a
+// second menu, and an item without a command key.
+class MenuStrip : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        project.FirstItem = &about;
+        project.NextMenu = &more;
+        about.NextItem = &iconify;
+        iconify.NextItem = &quit;
+        more.FirstItem = &plain;
+        plain.NextItem = &bar;
+        bar.NextItem = &keyed;
+    }
+
+    TerminalEvent Key(TerminalKey key)
+    {
+        TerminalEvent event;
+        event.kind = TerminalEvent::Kind::Key;
+        event.key = key;
+        return event;
+    }
+
+    UWORD PickWith(TerminalMenu& menu, std::initializer_list<TerminalKey> keys)
+    {
+        menu.Open();
+        TerminalMenu::Outcome outcome;
+        for (TerminalKey key : keys)
+            outcome = menu.Handle(Key(key));
+        EXPECT_EQ(outcome.kind, TerminalMenu::Outcome::Kind::Pick);
+        return outcome.code;
+    }
+
+    struct MenuItem keyed {nullptr, "Other", "X", 0, MENUNULL};
+    struct MenuItem bar {nullptr, nullptr, nullptr, 0, MENUNULL};
+    struct MenuItem plain {nullptr, "Plain", nullptr, 0, MENUNULL};
+    struct MenuItem quit {nullptr, "Quit", "Q", 0, MENUNULL};
+    struct MenuItem iconify {nullptr, "Iconify", "I", 0, MENUNULL};
+    struct MenuItem about {nullptr, "About...", "?", 0, MENUNULL};
+    struct Menu more {nullptr, "More", nullptr};
+    struct Menu project {nullptr, "Project", nullptr};
+};
+
+TEST_F(MenuStrip, CommandKeysGiveTheSystemsMenuNumbers)
+{
+    const TerminalMenu menu(&project, TerminalCharset::Ascii);
+    EXPECT_EQ(menu.CommandFor(U'?'), FULLMENUNUM(0, 0, NOSUB));
+    EXPECT_EQ(menu.CommandFor(U'i'), FULLMENUNUM(0, 1, NOSUB));
+    EXPECT_EQ(menu.CommandFor(U'Q'), FULLMENUNUM(0, 2, NOSUB));
+    EXPECT_EQ(menu.CommandFor(U'x'), FULLMENUNUM(1, 2, NOSUB)) << "the separator counts as an item";
+    EXPECT_EQ(menu.CommandFor(U'c'), std::nullopt);
+    EXPECT_EQ(FULLMENUNUM(0, 2, NOSUB) & 0x1F, 0);
+    EXPECT_EQ((FULLMENUNUM(0, 2, NOSUB) >> 5) & 0x3F, 2);
+}
+
+TEST_F(MenuStrip, ArrowsReturnAndEscWorkTheOpenMenu)
+{
+    TerminalMenu menu(&project, TerminalCharset::Ascii);
+    EXPECT_EQ(PickWith(menu, {TerminalKey::Return}), FULLMENUNUM(0, 0, NOSUB));
+    EXPECT_EQ(PickWith(menu, {TerminalKey::Down, TerminalKey::Down, TerminalKey::Enter}), FULLMENUNUM(0, 2, NOSUB));
+    EXPECT_EQ(PickWith(menu, {TerminalKey::Up, TerminalKey::Return}), FULLMENUNUM(0, 2, NOSUB)) << "Up wraps round";
+    EXPECT_EQ(PickWith(menu, {TerminalKey::Right, TerminalKey::Down, TerminalKey::Return}), FULLMENUNUM(1, 2, NOSUB))
+        << "Down steps over the separator";
+    EXPECT_EQ(PickWith(menu, {TerminalKey::Left, TerminalKey::Return}), FULLMENUNUM(1, 0, NOSUB));
+
+    menu.Open();
+    const TerminalMenu::Outcome dismissed = menu.Handle(Key(TerminalKey::Escape));
+    EXPECT_EQ(dismissed.kind, TerminalMenu::Outcome::Kind::Dismiss);
+    EXPECT_EQ(dismissed.code, MENUNULL);
+}
+
+TEST_F(MenuStrip, AClosedMenuTakesNoKeys)
+{
+    TerminalMenu menu(&project, TerminalCharset::Ascii);
+    EXPECT_FALSE(menu.IsOpen());
+    EXPECT_EQ(menu.Handle(Key(TerminalKey::Return)).kind, TerminalMenu::Outcome::Kind::None);
+    TerminalMenu none(nullptr, TerminalCharset::Ascii);
+    none.Open();
+    EXPECT_FALSE(none.IsOpen()) << "a window without menus has none to open";
+    EXPECT_EQ(none.CommandFor(U'q'), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zp::desktop::test
