@@ -2,7 +2,7 @@
 # One case of the installed tree: `cmake --install` of the build into a
 # scratch prefix, and a look at what a user gets there.
 #   installed_tree.sh CASE
-# Needs: ZP_BUILD (the build tree).
+# Needs: ZP_BUILD (the build tree), ZP_PICKER (the Zarnopicker built there).
 set -u
 
 fail() {
@@ -11,6 +11,7 @@ fail() {
 }
 
 [ -f "${ZP_BUILD:-}/CMakeCache.txt" ] || fail "ZP_BUILD does not name a build tree"
+[ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the built Zarnopicker"
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/zp-installed.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
@@ -46,13 +47,15 @@ case_layout() {
     done
 }
 
-# The installed command runs from its new place; without arguments it
-# prints its usage line and needs no display.
+# The installed programs run from their new place: the command prints the
+# same usage line as the one built (without arguments it needs no display),
+# and the simulated one picks a line.
 case_installed_command() {
-    local usage
+    local usage built
     usage=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/Zarnopicker" </dev/null 2>&1)
-    [ "$usage" = "Zarnopicker: Usage Zarnopicker <filename> TEXT/S WIDTH/N HEIGHT/N TITLE/K PUBSCREEN/K" ] ||
-        fail "the installed Zarnopicker printed \"$usage\""
+    built=$(env -u DISPLAY -u WAYLAND_DISPLAY "$ZP_PICKER" </dev/null 2>&1)
+    [[ $usage == "Zarnopicker: Usage "* && $usage == "$built" ]] ||
+        fail "the installed Zarnopicker printed \"$usage\", the built one \"$built\""
     printf 'apple\nbanana\n' >"$dir/list.txt"
     printf 'wake select 1\n' >"$dir/pick.scn"
     usage=$(ZARNOPICKER_SCENARIO="$dir/pick.scn" "$prefix/libexec/zarnopicker/Zarnopicker-sim" "$dir/list.txt" TEXT)

@@ -6,29 +6,11 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=../support/x_session.sh
+. "$here/../support/x_session.sh"
+dir=$SESSION_DIR
 
 [ -f "${ZP_BUILD:-}/CPackConfig.cmake" ] || fail "ZP_BUILD does not name a build tree with a package set up"
-
-# shellcheck source=../support/session_dir.sh
-. "$here/../support/session_dir.sh"
-new_session_dir zp-package
-dir=$SESSION_DIR
-WM_PID=
-PICKER_PID=
-stop_session() {
-    [ -n "$PICKER_PID" ] && kill "$PICKER_PID" 2>/dev/null
-    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$dir"
-}
-trap stop_session EXIT
-# shellcheck source=../support/xvfb.sh
-. "$here/../support/xvfb.sh"
 
 (cd "$ZP_BUILD" && cpack -G DEB -B "$dir/package") >"$dir/cpack.log" 2>&1 ||
     fail "cpack failed: $(tail -n 5 "$dir/cpack.log")"
@@ -96,7 +78,8 @@ case_lintian() {
 # The programs as the package puts them, unpacked into a scratch root: the
 # simulated one picks a line, and the desktop one, on a virtual desktop,
 # speaks German with the catalog that came with it (its Cancel button is
-# "_Abbrechen" there, so Alt+A cancels; in English Alt+A does nothing).
+# "_Abbrechen" there, so Alt+A cancels; in English Alt+A does nothing and
+# the window stays).
 case_installed_run() {
     dpkg -x "$deb" "$dir/root"
     printf 'apple\nbanana\ncherry\n' >"$dir/list.txt"
@@ -105,39 +88,15 @@ case_installed_run() {
     output=$(ZARNOPICKER_SCENARIO="$dir/pick.scn" "$dir/root/usr/libexec/zarnopicker/Zarnopicker-sim" "$dir/list.txt" TEXT)
     [ "$output" = cherry ] || fail "the packaged Zarnopicker-sim printed \"$output\""
 
-    local tool
-    for tool in Xvfb openbox xdotool xprop; do
-        command -v "$tool" >/dev/null || fail "$tool is not installed"
-    done
-    start_xvfb
-    unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-    openbox >"$dir/openbox.log" 2>&1 &
-    WM_PID=$!
-    local tries=0
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        tries=$((tries + 1))
-        [ $tries -gt 300 ] && fail "openbox did not start: $(tail -n 5 "$dir/openbox.log")"
-        sleep 0.1
-    done
+    start_session
     mkdir "$dir/no-data"
-    LANGUAGE=de XDG_DATA_HOME="$dir/no-data" XDG_DATA_DIRS="$dir/no-data" \
-        timeout 60 "$dir/root/usr/bin/Zarnopicker" "$dir/list.txt" >"$dir/stdout" 2>"$dir/stderr" </dev/null &
-    PICKER_PID=$!
-    [ -n "$(timeout 20 xdotool search --sync --onlyvisible --name '^Zarnopicker$' 2>/dev/null)" ] ||
-        fail "the packaged Zarnopicker showed no window"
-    sleep 0.3
+    ZP_PICKER=$dir/root/usr/bin/Zarnopicker LC_ALL='' LC_MESSAGES='' LANGUAGE='' LANG=de_DE.UTF-8 \
+        XDG_DATA_HOME="$dir/no-data" XDG_DATA_DIRS="$dir/no-data" start_picker "$dir/list.txt"
+    wait_window Zarnopicker >/dev/null
     xdotool key alt+a
-    tries=0
-    while kill -0 "$PICKER_PID" 2>/dev/null; do
-        tries=$((tries + 1))
-        [ $tries -gt 100 ] && fail "Alt+A did not cancel: the packaged Zarnopicker did not find its German catalog"
-        sleep 0.1
-    done
-    wait "$PICKER_PID"
-    local status=$?
-    PICKER_PID=
-    [ "$status" = 0 ] || fail "the packaged Zarnopicker ended with status $status: $(cat "$dir/stderr")"
-    [ ! -s "$dir/stdout" ] || fail "a Cancel printed \"$(cat "$dir/stdout")\""
+    wait_gone Zarnopicker
+    finish_picker
+    expect_output ''
 }
 
 name=${1:-}
