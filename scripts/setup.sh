@@ -11,6 +11,7 @@ packages=(
     qt6-base-dev libxcb1-dev fonts-dejavu-core    # the desktop host
     xvfb openbox xdotool x11-utils procps         # end-to-end tests on a virtual desktop
     dbus libglib2.0-bin dbus-x11                  # private session buses, gdbus, dbus-launch
+    at-spi2-core python3-pyatspi                  # reading the window as a screen reader does
     libncurses-dev tmux                           # the terminal screen and its tests
     shellcheck                                    # checking the test scripts
     scdoc man-db                                  # the manual page, and reading it

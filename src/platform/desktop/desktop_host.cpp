@@ -1,6 +1,5 @@
 #include "desktop_host.h"
 
-#include <cstdlib>
 #include <unistd.h>
 
 #include "catalog_lookup.h"
@@ -16,20 +15,6 @@
 #include "widgets/requester_dialog.h"
 
 namespace zp::desktop {
-
-namespace {
-
-DesktopHost* connectedHost = nullptr;
-
-// The toolkit's own globals that its start made are destroyed after this
-// runs, so the application has to end here rather than with the host.
-void DisconnectAtExit()
-{
-    if (connectedHost != nullptr)
-        connectedHost->Disconnect();
-}
-
-}  // namespace
 
 DesktopHost::DesktopHost() = default;
 
@@ -91,10 +76,6 @@ bool DesktopHost::ConnectDesktop()
             if (terminal_)
                 application_ = StartTerminalApplication();
         }
-        if (application_) {
-            connectedHost = this;
-            std::atexit(DisconnectAtExit);
-        }
     }
     desktop_ = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (desktop_)
@@ -122,8 +103,6 @@ void DesktopHost::Disconnect()
     terminal_.reset();
     dock_.reset();
     application_.reset();
-    if (connectedHost == this)
-        connectedHost = nullptr;
 }
 
 MainWindowView* DesktopHost::ViewOf(const WindowObject& window) const

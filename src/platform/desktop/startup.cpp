@@ -1,21 +1,38 @@
 // The run-time start-up of Zarnopicker on the desktop. As on the real
 // system, the toolkit classes are opened before main and closed after it;
-// the desktop host is installed first, and after main the windows and the
-// toolkit go away before the process ends. The command line belongs to
-// the program and is not looked at here.
+// the desktop host is installed first. The command line belongs to the
+// program and is not looked at here.
+//
+// The executable is linked with main wrapped, so that the start-up's own
+// code runs when main returns: the windows and the toolkit end there, in
+// order, while everything they use is still alive. Left to an exit
+// handler, the application would be destroyed after globals that the
+// toolkit and its platform plugin made during the run.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 #include "desktop_host.h"
 #include "platform/system/events.h"
 
+extern "C" int __real_main(int argc, char** argv);
+extern "C" int __wrap_main(int argc, char** argv);
+
 namespace {
 
 constexpr int exitClassMissing = 20;
 
 zp::desktop::DesktopHost TheHost;
+
+void BeforeMain()
+{
+    zp::InstallHost(&TheHost);
+    std::string missing;
+    if (!zp::OpenToolkitClasses(&missing)) {
+        std::fprintf(stderr, "Zarnopicker: the toolkit class %s is missing\n", missing.c_str());
+        _exit(exitClassMissing);
+    }
+}
 
 void AfterMain()
 {
@@ -24,22 +41,12 @@ void AfterMain()
     zp::InstallHost(nullptr);
 }
 
-struct StartUp {
-    StartUp()
-    {
-        zp::InstallHost(&TheHost);
-        std::string missing;
-        if (!zp::OpenToolkitClasses(&missing)) {
-            std::fprintf(stderr, "Zarnopicker: the toolkit class %s is missing\n", missing.c_str());
-            _exit(exitClassMissing);
-        }
-        // What the exit handler reaches must be built before the handler is
-        // registered, so that it outlives it.
-        (void)zp::OutstandingAcquisitions();
-        std::atexit(AfterMain);
-    }
-};
-
-StartUp TheStartUp;
-
 }  // namespace
+
+int __wrap_main(int argc, char** argv)
+{
+    BeforeMain();
+    const int status = __real_main(argc, argv);
+    AfterMain();
+    return status;
+}

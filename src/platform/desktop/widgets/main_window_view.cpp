@@ -82,6 +82,9 @@ MainWindowView::MainWindowView(WindowObject& window, std::function<void()> after
     auto* column = new QVBoxLayout(central);
     model_ = new EntryModel(window.ShownList(), zp::NodeText, this);
     list_ = new EntryListView(model_, [this](int row) { Choose(row); }, central);
+    // The list has no label of its own; the title is what the script says
+    // the choice is about, so a screen reader announces the list by it.
+    list_->setAccessibleName(windowTitle());
     column->addWidget(list_, 100);
 
     auto* row = new QFrame(central);

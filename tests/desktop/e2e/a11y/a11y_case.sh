@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../../../support
+# One end-to-end case of the picker as a screen reader meets it:
+#   a11y_case.sh CASE
+# Each case starts its own desktop (the desktop cases' harness), a private
+# session bus and on it the accessibility bus launcher, with accessibility
+# switched on as a screen reader switches it on; it reads the picker's
+# window over that bus, works it from there, and checks what the picker
+# printed, its exit status 0 and an empty standard error.
+#
+# Needs: ZP_PICKER, ZP_SNAPSHOT (as the desktop cases), python3-pyatspi
+# and at-spi2-core.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../../support/x_session.sh
+. "$here/../../../support/x_session.sh"
+# shellcheck source=../dock/dock_lines.sh
+. "$here/../dock/dock_lines.sh"
+
+[ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
+[ -x "${ZP_SNAPSHOT:-}" ] || fail "ZP_SNAPSHOT does not name window_snapshot"
+
+# pyatspi is a Debian package: the system's interpreter has it, whatever
+# python3 comes first on the PATH.
+python=/usr/bin/python3
+launcher=/usr/libexec/at-spi-bus-launcher
+
+fruit="$SESSION_DIR/fruit.txt"
+printf 'apple\nbanana\ncherry\n' >"$fruit"
+
+LAUNCHER_PID=
+
+# The launcher starts the accessibility bus as its child, and that bus
+# starts the registry; all carry this mark, so that what outlives the
+# launcher can be waited for and, failing that, ended by its pid.
+a11y_processes() {
+    grep -lzxF "ZP_A11Y_MARK=$SESSION_DIR" /proc/[0-9]*/environ 2>/dev/null | tr -dc '0-9\n'
+}
+
+start_a11y() {
+    [ -x "$launcher" ] || fail "at-spi2-core is not installed"
+    "$python" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+    ZP_A11Y_MARK=$SESSION_DIR "$launcher" --launch-immediately --a11y=1 >"$SESSION_DIR/launcher.log" 2>&1 &
+    LAUNCHER_PID=$!
+    # Asking the name itself would have the bus start a launcher of its
+    # own while ours is still starting; the two would set up different
+    # accessibility buses, and the picker and the reader could each take
+    # another one.
+    local tries=0
+    until gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.a11y.Bus 2>/dev/null | grep -q true; do
+        tries=$((tries + 1))
+        [ $tries -gt 100 ] && fail "the accessibility bus did not start: $(tail -n 5 "$SESSION_DIR/launcher.log")"
+        sleep 0.1
+    done
+}
+
+stop_a11y() {
+    [ -n "$LAUNCHER_PID" ] || return 0
+    kill "$LAUNCHER_PID" 2>/dev/null
+    wait "$LAUNCHER_PID" 2>/dev/null
+    LAUNCHER_PID=
+    local tries=0 left
+    while left=$(a11y_processes) && [ -n "$left" ]; do
+        tries=$((tries + 1))
+        if [ $tries -gt 50 ]; then
+            # shellcheck disable=SC2086
+            kill $left 2>/dev/null
+            break
+        fi
+        sleep 0.1
+    done
+}
+trap 'stop_a11y; stop_bus; stop_session' EXIT
+
+# Compares the window's outline with the lines given.
+expect_outline() {
+    local title=$1 expected
+    shift
+    expected=$(printf '%s\n' "$@")
+    timeout 60 "$python" "$here/accessible_tree.py" outline "$title" >"$SESSION_DIR/outline" 2>&1 ||
+        fail "the window could not be read: $(cat "$SESSION_DIR/outline")"
+    [ "$(cat "$SESSION_DIR/outline")" = "$expected" ] ||
+        fail "the window reads otherwise: expected
+$expected
+got
+$(cat "$SESSION_DIR/outline")"
+}
+
+press() {
+    timeout 60 "$python" "$here/accessible_tree.py" press "$@" >"$SESSION_DIR/press" 2>&1 ||
+        fail "could not press $2 \"$3\": $(cat "$SESSION_DIR/press")"
+}
+
+# The list is named by the window's title, the button by its label with
+# the mnemonic mark taken out, and every menu item is there with its key
+# and does what it does from the keyboard: About opens the requester,
+# whose button is pressed from here too, and Quit ends the picker.
+case_names() {
+    start_picker "$fruit"
+    wait_window Zarnopicker >/dev/null
+    expect_outline Zarnopicker \
+        'frame "Zarnopicker"' \
+        '  menu item "Project"' \
+        '    menu item "About..." Ctrl+?' \
+        '    menu item "Iconify" Ctrl+I' \
+        '    menu item "Quit" Ctrl+Q' \
+        '  list "Zarnopicker"' \
+        '    list item "apple"' \
+        '    list item "banana"' \
+        '    list item "cherry"' \
+        '  push button "Cancel" Alt+C'
+    press Zarnopicker "menu item" About...
+    wait_window "About Zarnopicker" >/dev/null
+    press "About Zarnopicker" "push button" Continue
+    wait_gone "About Zarnopicker"
+    press Zarnopicker "menu item" Quit
+    finish_picker
+    expect_output ''
+}
+
+# A title of the script's own names the list as it stands, & and _
+# included; the translated button loses its mark as the built-in one does.
+case_title_translated() {
+    LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 start_picker "$fruit" TITLE "Obst & Gemüse_1" TEXT
+    wait_window "Obst & Gemüse_1" >/dev/null
+    expect_outline "Obst & Gemüse_1" \
+        'frame "Obst & Gemüse_1"' \
+        '  menu item "Projekt"' \
+        '    menu item "Über..." Ctrl+?' \
+        '    menu item "Ikonifizieren" Ctrl+I' \
+        '    menu item "Beenden" Ctrl+B' \
+        '  list "Obst & Gemüse_1"' \
+        '    list item "apple"' \
+        '    list item "banana"' \
+        '    list item "cherry"' \
+        '  push button "Abbrechen" Alt+A'
+    press "Obst & Gemüse_1" "push button" Abbrechen
+    finish_picker
+    expect_output ''
+}
+
+# The user's bus in the runtime directory, given without an address, is
+# where the picker finds the accessibility bus too.
+case_runtime_dir_bus() {
+    local address=$DBUS_SESSION_BUS_ADDRESS
+    unset DBUS_SESSION_BUS_ADDRESS
+    start_picker "$fruit"
+    export DBUS_SESSION_BUS_ADDRESS=$address
+    wait_window Zarnopicker >/dev/null
+    press Zarnopicker "push button" Cancel
+    finish_picker
+    expect_output ''
+}
+
+name=${1:-}
+declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
+start_session
+case "$name" in
+runtime_dir_bus) start_bus "unix:path=$XDG_RUNTIME_DIR/bus" ;;
+*) start_bus ;;
+esac
+start_a11y
+"case_$name"
+echo "PASS: $name"

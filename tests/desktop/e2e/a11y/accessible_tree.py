@@ -1,0 +1,110 @@
+"""The picker's window as a screen reader meets it, read over the
+accessibility bus of the session.
+
+  accessible_tree.py outline TITLE
+      prints the window or dialog titled TITLE and, one line each, its menu items,
+      lists, list items and push buttons, as ROLE "NAME" followed by the
+      key binding where there is one, indented under the nearest such
+      ancestor.
+  accessible_tree.py press TITLE ROLE NAME
+      does the first action of the first object of that role and name in
+      the window, as a screen reader's "activate" does.
+
+Both wait for the window to appear on the bus (an application registers
+some time after its window is shown), and fail with status 1 and a message
+on standard error when it does not, or when no such object is found.
+"""
+
+import sys
+import time
+
+import pyatspi
+
+SHOWN_ROLES = {"menu item", "list", "list item", "push button"}
+WINDOW_ROLES = {"frame", "dialog"}
+WAIT_SECONDS = 30
+
+
+def fail(message):
+    print(message, file=sys.stderr)
+    sys.exit(1)
+
+
+def children(accessible):
+    for index in range(accessible.childCount):
+        child = accessible.getChildAtIndex(index)
+        if child is not None:
+            yield child
+
+
+def find_window(title):
+    deadline = time.monotonic() + WAIT_SECONDS
+    while time.monotonic() < deadline:
+        # Nothing here runs the event loop that would bring the news of an
+        # application registering, so each look asks the registry afresh.
+        desktop = pyatspi.Registry.getDesktop(0)
+        desktop.clearCache()
+        for application in children(desktop):
+            for window in children(application):
+                if window.getRoleName() in WINDOW_ROLES and window.name == title:
+                    return window
+        time.sleep(0.2)
+    seen = [
+        f'{application.name} ({", ".join(repr(window.name) for window in children(application))})'
+        for application in children(pyatspi.Registry.getDesktop(0))
+    ]
+    fail(f'no window titled "{title}" on the accessibility bus; it has {"; ".join(seen) or "no applications"}')
+
+
+def key_binding(accessible):
+    try:
+        action = accessible.queryAction()
+    except NotImplementedError:
+        return ""
+    return action.getKeyBinding(0) if action.nActions > 0 else ""
+
+
+def outline(accessible, depth):
+    role = accessible.getRoleName()
+    if role in SHOWN_ROLES:
+        print(f'{"  " * depth}{role} "{accessible.name}" {key_binding(accessible)}'.rstrip())
+        depth += 1
+    for child in children(accessible):
+        outline(child, depth)
+
+
+def find(accessible, role, name):
+    if accessible.getRoleName() == role and accessible.name == name:
+        return accessible
+    for child in children(accessible):
+        found = find(child, role, name)
+        if found is not None:
+            return found
+    return None
+
+
+def press(window, role, name):
+    target = find(window, role, name)
+    if target is None:
+        fail(f'no {role} "{name}" in the window')
+    action = target.queryAction()
+    if action.nActions == 0:
+        fail(f'the {role} "{name}" has no action')
+    if not action.doAction(0):
+        fail(f'the {role} "{name}" refused its action "{action.getName(0)}"')
+
+
+def main(arguments):
+    if len(arguments) == 2 and arguments[0] == "outline":
+        window = find_window(arguments[1])
+        print(f'{window.getRoleName()} "{window.name}"')
+        for child in children(window):
+            outline(child, 1)
+    elif len(arguments) == 4 and arguments[0] == "press":
+        press(find_window(arguments[1]), arguments[2], arguments[3])
+    else:
+        fail(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
