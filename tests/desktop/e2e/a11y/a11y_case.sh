@@ -123,7 +123,10 @@ case_names() {
 # included; the translated button loses its mark as the built-in one does.
 case_title_translated() {
     LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 start_picker "$fruit" TITLE "Obst & Gemüse_1" TEXT
-    wait_window "Obst & Gemüse_1" >/dev/null
+    # Where the machine lacks the German locale data, the legacy window
+    # name that xdotool matches holds the title's UTF-8 bytes as Latin-1;
+    # the accessible name below is checked exactly.
+    wait_window "Obst & Gem.*se_1" >/dev/null
     expect_outline "Obst & Gemüse_1" \
         'frame "Obst & Gemüse_1"' \
         '  menu item "Projekt"' \
