@@ -17,6 +17,9 @@ packages=(
     libncurses-dev tmux                           # the terminal screen and its tests
     sway wtype util-linux                         # end-to-end tests on a headless Wayland compositor
     shellcheck                                    # checking the test scripts
+    scdoc man-db                                  # the manual page, and reading it
+    dpkg-dev lintian                              # the Debian package, and checking it
+    desktop-file-utils bash-completion            # checking the desktop entry and the completion
 )
 
 missing=()

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# One case of the installed tree: `cmake --install` of the build into a
+# scratch prefix, and a look at what a user gets there.
+#   installed_tree.sh CASE
+# Needs: ZP_BUILD (the build tree), ZP_PICKER (the Zarnopicker built there).
+set -u
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+[ -f "${ZP_BUILD:-}/CMakeCache.txt" ] || fail "ZP_BUILD does not name a build tree"
+[ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the built Zarnopicker"
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/zp-installed.XXXXXX")
+trap 'rm -rf "$dir"' EXIT
+prefix=$dir/prefix
+cmake --install "$ZP_BUILD" --prefix "$prefix" >"$dir/install.log" 2>&1 ||
+    fail "cmake --install failed: $(tail -n 5 "$dir/install.log")"
+
+desktop_file=$prefix/share/applications/org.zarnopicker.Zarnopicker.desktop
+completion=$prefix/share/bash-completion/completions/Zarnopicker
+
+case_layout() {
+    local expected=$dir/expected actual=$dir/actual language
+    {
+        echo bin/Zarnopicker
+        echo libexec/zarnopicker/Zarnopicker-sim
+        echo share/applications/org.zarnopicker.Zarnopicker.desktop
+        echo share/bash-completion/completions/Zarnopicker
+        echo share/doc/zarnopicker/README.md
+        echo share/doc/zarnopicker/changelog.gz
+        echo share/doc/zarnopicker/copyright
+        echo share/doc/zarnopicker/examples/pick-line.sh
+        echo share/icons/hicolor/scalable/apps/org.zarnopicker.Zarnopicker.svg
+        echo share/man/man1/Zarnopicker.1.gz
+        for language in deutsch español français italiano svenska; do
+            echo "share/zarnopicker/catalogs/$language/Zarnopicker.catalog"
+        done
+    } | LC_ALL=C sort >"$expected"
+    (cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort) >"$actual"
+    diff -u "$expected" "$actual" >"$dir/diff" || fail "the installed files differ: $(cat "$dir/diff")"
+    local program
+    for program in bin/Zarnopicker libexec/zarnopicker/Zarnopicker-sim; do
+        [ -x "$prefix/$program" ] || fail "$program is not executable"
+    done
+}
+
+# The installed programs run from their new place: the command prints the
+# same usage line as the one built (without arguments it needs no display),
+# and the simulated one picks a line.
+case_installed_command() {
+    local usage built
+    usage=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/Zarnopicker" </dev/null 2>&1)
+    built=$(env -u DISPLAY -u WAYLAND_DISPLAY "$ZP_PICKER" </dev/null 2>&1)
+    [[ $usage == "Zarnopicker: Usage "* && $usage == "$built" ]] ||
+        fail "the installed Zarnopicker printed \"$usage\", the built one \"$built\""
+    printf 'apple\nbanana\n' >"$dir/list.txt"
+    printf 'wake select 1\n' >"$dir/pick.scn"
+    usage=$(ZARNOPICKER_SCENARIO="$dir/pick.scn" "$prefix/libexec/zarnopicker/Zarnopicker-sim" "$dir/list.txt" TEXT)
+    [ "$usage" = banana ] || fail "the installed Zarnopicker-sim printed \"$usage\""
+}
+
+case_man_page() {
+    local page=$prefix/share/man/man1/Zarnopicker.1.gz warnings text
+    command -v man >/dev/null || fail "man is not installed"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man warns about the page: $warnings"
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
+    local heading
+    for heading in NAME SYNOPSIS KEYWORDS "OUTPUT AND EXIT STATUS" TERMINAL DOCK LANGUAGES ENVIRONMENT FILES EXAMPLES; do
+        grep -qx "$heading" <<<"$text" || fail "the page has no section $heading"
+    done
+    local word
+    for word in TEXT WIDTH HEIGHT TITLE PUBSCREEN DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM LANG XDG_DATA_HOME XDG_DATA_DIRS; do
+        grep -qw -- "$word" <<<"$text" || fail "the page never names $word"
+    done
+}
+
+case_desktop_entry() {
+    command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is not installed"
+    desktop-file-validate "$desktop_file" >"$dir/validate" 2>&1 || fail "desktop-file-validate: $(cat "$dir/validate")"
+    [ ! -s "$dir/validate" ] || fail "desktop-file-validate: $(cat "$dir/validate")"
+    grep -qx 'NoDisplay=true' "$desktop_file" || fail "the desktop entry is shown in menus"
+    local command icon
+    command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop_file")
+    [ -x "$prefix/bin/$command" ] || fail "the desktop entry runs \"$command\", which is not installed"
+    icon=$(sed -n 's/^Icon=//p' "$desktop_file")
+    [ "$icon" = org.zarnopicker.Zarnopicker ] || fail "the desktop entry's icon is \"$icon\""
+    [ -s "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "the icon $icon is not in the hicolor theme"
+    grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" || fail "the icon is no SVG picture"
+}
+
+# bash-completion loads a command's completion on first use from
+# share/bash-completion/completions under each folder of XDG_DATA_DIRS.
+case_completion_found() {
+    local loader=/usr/share/bash-completion/bash_completion
+    [ -r "$loader" ] || fail "bash-completion is not installed"
+    # shellcheck disable=SC2016 # the inner script expands its own arguments
+    env -i PATH="$PATH" HOME="$dir" XDG_DATA_DIRS="$prefix/share" BASH_COMPLETION_USER_DIR="$dir/none" \
+        bash --norc --noprofile -c '
+            . "$1" >/dev/null 2>&1
+            if declare -F _comp_load >/dev/null; then _comp_load -- Zarnopicker; else __load_completion Zarnopicker; fi
+            complete -p Zarnopicker' bash "$loader" >"$dir/complete" 2>&1
+    grep -q -- '-F _zarnopicker Zarnopicker$' "$dir/complete" ||
+        fail "bash-completion did not load the completion: $(cat "$dir/complete")"
+}
+
+case_completion() {
+    ZP_COMPLETION=$completion bash "$(dirname "$0")/completion_cases.sh" || fail "completion cases failed"
+}
+
+name=${1:-}
+declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
+"case_$name"
+echo "PASS: $name"

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# One case of the README's script idiom: the two sh blocks of "Calling it
+# from a script" (the number form, then the TEXT form), taken from the
+# README as a reader would copy them and run on the simulated system.
+#   readme_idiom_case.sh CASE
+# Needs: ZP_SIM (the Zarnopicker-sim executable).
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+readme=$here/../../README.md
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+[ -x "${ZP_SIM:-}" ] || fail "ZP_SIM does not name Zarnopicker-sim"
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/zp-readme.XXXXXX")
+trap 'rm -rf "$dir"' EXIT
+mkdir "$dir/bin" "$dir/work"
+ln -s "$ZP_SIM" "$dir/bin/Zarnopicker"
+
+# The Nth sh block after the section's heading.
+readme_block() {
+    awk -v wanted="$1" '
+        /^## / { inside = ($0 == "## Calling it from a script") }
+        inside && /^```sh$/ { block++; copying = (block == wanted); next }
+        copying && /^```$/ { copying = 0 }
+        copying { print }
+    ' "$readme"
+}
+readme_block 1 >"$dir/number-form.sh"
+readme_block 2 >"$dir/text-form.sh"
+for form in number-form text-form; do
+    grep -q Zarnopicker "$dir/$form.sh" || fail "the README has no $form block in \"Calling it from a script\""
+done
+
+# run FORM WAKES [LINES]: the block in a folder that holds list.txt with
+# those lines (none: no list.txt), the user playing the wake lines.
+run() {
+    local form=$1 wakes=$2
+    rm -f "$dir/work/list.txt"
+    [ $# -ge 3 ] && printf '%b' "$3" >"$dir/work/list.txt"
+    printf '%b' "$wakes" >"$dir/user.scn"
+    (cd "$dir/work" && ZARNOPICKER_SCENARIO="$dir/user.scn" PATH="$dir/bin:$PATH" \
+        sh "$dir/$form.sh" >"$dir/stdout" 2>"$dir/stderr")
+    echo $? >"$dir/status"
+}
+
+# expect STATUS STDOUT STDERR (printf formats)
+expect() {
+    local status
+    status=$(cat "$dir/status")
+    # shellcheck disable=SC2059
+    printf "$2" >"$dir/expected-stdout"
+    # shellcheck disable=SC2059
+    printf "$3" >"$dir/expected-stderr"
+    [ "$status" = "$1" ] || fail "status $status, not $1 (stderr: $(cat "$dir/stderr"))"
+    cmp -s "$dir/expected-stdout" "$dir/stdout" || fail "standard output \"$(cat "$dir/stdout")\", not \"$(cat "$dir/expected-stdout")\""
+    cmp -s "$dir/expected-stderr" "$dir/stderr" || fail "standard error \"$(cat "$dir/stderr")\", not \"$(cat "$dir/expected-stderr")\""
+}
+
+fruit='apple\nbanana\nZarnopicker ERROR: a fruit\n'
+
+case_number_pick() {
+    run number-form 'wake select 1\n' "$fruit"
+    expect 0 'picked: banana\n' ''
+}
+
+case_number_cancel() {
+    run number-form 'wake gadget 1\n' "$fruit"
+    expect 0 'cancelled\n' ''
+}
+
+case_number_missing_file() {
+    run number-form ''
+    expect 1 '' "failed: Zarnopicker ERROR: Can't open file list.txt\n"
+}
+
+case_number_error_lookalike() {
+    run number-form 'wake select 2\n' "$fruit"
+    expect 0 'picked: Zarnopicker ERROR: a fruit\n' ''
+}
+
+case_text_pick() {
+    run text-form 'wake select 0\n' "$fruit"
+    expect 0 'picked: apple\n' ''
+}
+
+case_text_cancel() {
+    run text-form 'wake close\n' "$fruit"
+    expect 0 'cancelled\n' ''
+}
+
+case_text_missing_file() {
+    run text-form ''
+    expect 1 '' "failed: Zarnopicker ERROR: Can't open file list.txt\n"
+}
+
+# The caveat the README states: such a line reads as an error.
+case_text_error_lookalike() {
+    run text-form 'wake select 2\n' "$fruit"
+    expect 1 '' 'failed: Zarnopicker ERROR: a fruit\n'
+}
+
+name=${1:-}
+declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
+"case_$name"
+echo "PASS: $name"
