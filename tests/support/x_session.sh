@@ -20,8 +20,19 @@ fail() {
 }
 trap 'exit 1' TERM
 
+# The processes that carry the mark run_picker gives: its time limit, the
+# picker and anything the picker started.
+marked_processes() {
+    grep -lzxF "ZP_PICKER_MARK=$SESSION_DIR" /proc/[0-9]*/environ 2>/dev/null | tr -dc '0-9\n'
+}
+
 stop_session() {
     [ -n "$PICKER_PID" ] && kill "$PICKER_PID" 2>/dev/null
+    # A case that failed leaves its picker running under its time limit.
+    local left
+    left=$(marked_processes)
+    # shellcheck disable=SC2086
+    [ -n "$left" ] && kill $left 2>/dev/null
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
@@ -107,7 +118,7 @@ finish_picker() {
 # Fails when a process the picker started outlived it.
 expect_nothing_left() {
     local left
-    left=$(grep -lzxF "ZP_PICKER_MARK=$SESSION_DIR" /proc/[0-9]*/environ 2>/dev/null | tr -dc '0-9\n' | paste -sd,)
+    left=$(marked_processes | paste -sd,)
     [ -z "$left" ] || fail "the picker left processes running: $(ps -o pid=,args= -p "$left")"
 }
 
