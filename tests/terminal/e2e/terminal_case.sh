@@ -313,6 +313,70 @@ case_sighup() {
     expect_output ''
 }
 
+# Every signal whose default action ends a process and that can be
+# caught. An interrupt, a termination or a hang-up ends the picker the
+# way the close gadget does (status 0); any other ends it as the signal
+# always would (the shell sees 128 + its number). Either way the
+# terminal's modes are back as they were and the alternate screen is left.
+# A closed pipe is the one signal the picker may ignore: it then goes on,
+# and ends as usual afterwards.
+case_every_ending_signal() {
+    local name status pid ignored
+    for name in HUP INT TERM QUIT ILL TRAP ABRT BUS FPE USR1 SEGV USR2 PIPE ALRM \
+        XCPU XFSZ VTALRM PROF SYS IO STKFLT PWR RTMIN RTMIN+7 RTMAX; do
+        echo "--- SIG$name"
+        restart_session
+        PICKER_ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0 \
+            start_picker "$fruit" TEXT
+        wait_screen apple
+        pid=$(picker_pid)
+        [ -n "$pid" ] || fail "no picker to send SIG$name to"
+        ignored=$(( (0x$(sed -n 's/^SigIgn:\t*//p' "/proc/$pid/status") >> ($(kill -l "$name") - 1)) & 1 ))
+        [ "$ignored" = 0 ] || [ "$name" = PIPE ] || fail "SIG$name is ignored"
+        kill -s "$name" "$pid" || fail "SIG$name could not be sent"
+        case $name in
+        HUP | INT | TERM) status=0 ;;
+        *) status=$((128 + $(kill -l "$name"))) ;;
+        esac
+        if [ "$ignored" = 1 ]; then
+            sleep 0.5
+            [ ! -e "$SESSION_DIR/done" ] || fail "the ignored SIG$name ended the picker"
+            keys Escape
+            status=0
+        fi
+        finish_picker "$status"
+        [ "$(tm display-message -p '#{alternate_on}')" = 0 ] || fail "SIG$name left the alternate screen on"
+        expect_output ''
+    done
+}
+
+# Two ending signals held back while the picker is stopped arrive at once
+# when it continues: the second cannot wait for the first to be handled.
+case_two_signals_while_stopped() {
+    start_picker "$fruit" TEXT
+    wait_screen apple
+    local pid
+    pid=$(picker_pid)
+    [ -n "$pid" ] || fail "no picker to stop"
+    [ "$(tm display-message -p '#{alternate_on}')" = 1 ] || fail "the picker is not on the alternate screen"
+    kill -STOP "$pid"
+    kill -TERM "$pid"
+    kill -HUP "$pid"
+    kill -CONT "$pid"
+    local tries=0
+    until [ -e "$SESSION_DIR/done" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt $((PICKER_LIMIT * 10)) ] && fail "the picker did not end"
+        sleep 0.1
+    done
+    local status
+    status=$(cat "$SESSION_DIR/status")
+    [ "$status" = $((128 + $(kill -l HUP))) ] || [ "$status" = $((128 + $(kill -l TERM))) ] ||
+        fail "exit status $status, not that of the second signal"
+    [ "$(tm display-message -p '#{alternate_on}')" = 0 ] || fail "the terminal was left on the alternate screen"
+    cmp -s "$SESSION_DIR/modes-before" "$SESSION_DIR/modes-after" || fail "terminal modes changed"
+}
+
 # Standard output on the terminal itself: the result appears once the
 # window has gone, not inside it.
 case_output_on_terminal() {

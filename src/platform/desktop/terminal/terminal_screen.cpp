@@ -64,18 +64,27 @@ std::string Capability(const char* name)
     return text;
 }
 
+// A terminal without an alternate screen (the text console) would keep
+// the drawing after curses has gone; it is cleared instead.
+std::string LeaveText()
+{
+    return Capability("rmcup").empty() ? Capability("clear") : std::string();
+}
+
 // What takes the screen down when there is no time for curses to do it:
-// mouse reports off, the keypad back in its normal mode, the cursor
-// shown, the screen the terminal had before.
+// mouse reports off, the keypad and the meta key back in their normal
+// modes, the cursor shown, the screen the terminal had before.
 std::string ResetText()
 {
     std::string reset;
     if (!Capability("kmous").empty())
         reset += "\033[?1006l\033[?1002l\033[?1000l";
     reset += Capability("rmkx");
+    reset += Capability("rmm");
     reset += Capability("cnorm");
     reset += Capability("sgr0");
     reset += Capability("rmcup");
+    reset += LeaveText();
     return reset;
 }
 
@@ -174,6 +183,7 @@ bool TerminalScreen::Start()
     curs_set(0);
     EnableTerminalMouse();
     signals_->SetReset(ResetText());
+    leave_ = LeaveText();
     held_ = std::make_unique<HeldOutput>();
 
     input_ = std::make_unique<QSocketNotifier>(fileno(in_), QSocketNotifier::Read);
@@ -190,6 +200,10 @@ void TerminalScreen::Stop()
     input_.reset();
     signalInput_.reset();
     endwin();
+    if (!leave_.empty()) {
+        ssize_t ignored = ::write(fd_, leave_.data(), leave_.size());
+        (void)ignored;
+    }
     delscreen(screen_);
     screen_ = nullptr;
     std::fclose(in_);

@@ -8,6 +8,7 @@
 
 #include <QSocketNotifier>
 #include <memory>
+#include <string>
 #include <termios.h>
 #include <vector>
 
@@ -67,6 +68,7 @@ private:
     std::FILE* in_ = nullptr;
     std::FILE* out_ = nullptr;
     TerminalCharset charset_ = TerminalCharset::Ascii;
+    std::string leave_;
     std::vector<TerminalLayer*> layers_;
     std::unique_ptr<TerminalSignals> signals_;
     std::unique_ptr<HeldOutput> held_;
