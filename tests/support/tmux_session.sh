@@ -129,9 +129,11 @@ mouse() {
         "$(printf '%x' $((33 + column)))" "$(printf '%x' $((33 + row)))"
 }
 
+# A quick click: the press and the release reach the picker in one read.
 click() {
-    mouse 0 "$1" "$2"
-    mouse 3 "$1" "$2"
+    local row=$1 column=$2
+    tm send-keys -H 1b 5b 4d 20 "$(printf '%x' $((33 + column)))" "$(printf '%x' $((33 + row)))" \
+        1b 5b 4d 23 "$(printf '%x' $((33 + column)))" "$(printf '%x' $((33 + row)))"
 }
 
 # The character at a cell of the screen (0-based row and column).

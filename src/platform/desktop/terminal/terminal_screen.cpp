@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -99,12 +100,6 @@ std::FILE* Stream(int fd, const char* mode)
     return stream;
 }
 
-bool HungUp(int fd)
-{
-    pollfd watched{fd, POLLIN, 0};
-    return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
 }  // namespace
 
 std::unique_ptr<TerminalScreen> TerminalScreen::Open()
@@ -173,15 +168,14 @@ bool TerminalScreen::Start()
         return false;
     }
     set_term(screen_);
-    set_escdelay(escapeDelayMs);
     raw();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
     curs_set(0);
     EnableTerminalMouse();
+    decoder_ = std::make_unique<TerminalDecoder>(DescribedKeyboard(charset_));
     signals_->SetReset(ResetText());
     leave_ = LeaveText();
     held_ = std::make_unique<HeldOutput>();
@@ -212,6 +206,8 @@ void TerminalScreen::Stop()
     ::tcsetattr(fd_, TCSADRAIN, &found_);
     signals_.reset();
     held_.reset();
+    decoder_.reset();
+    queued_.clear();
 }
 
 void TerminalScreen::Redraw()
@@ -227,17 +223,44 @@ void TerminalScreen::Redraw()
 
 void TerminalScreen::ReadInput()
 {
-    bool any = false;
-    while (Started()) {
-        const std::optional<TerminalEvent> event = ReadTerminalEvent();
-        if (!event)
-            break;
-        any = true;
-        Dispatch(*event);
-    }
-    if (!any && HungUp(fd_))
+    if (!ReadAvailable()) {
         HangUp();
+        Redraw();
+        return;
+    }
+    Deliver(decoder_->Take(false));
+    // The rest of a sequence that came in pieces is waited for a moment;
+    // then what came counts as it stands.
+    while (Started() && decoder_->Waiting()) {
+        pollfd watched{fd_, POLLIN, 0};
+        const bool more = ::poll(&watched, 1, escapeDelayMs) > 0 && (watched.revents & POLLIN) != 0 &&
+                          ReadAvailable();
+        Deliver(decoder_->Take(!more));
+    }
     Redraw();
+}
+
+// False when the terminal has gone away: it reads as always ready with
+// nothing in it.
+bool TerminalScreen::ReadAvailable()
+{
+    char bytes[4096];
+    const ssize_t count = ::read(fd_, bytes, sizeof bytes);
+    if (count > 0)
+        decoder_->Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
+    return count > 0 || (count < 0 && (errno == EAGAIN || errno == EINTR));
+}
+
+// Events go one by one to whichever layer is on top when each is reached;
+// a requester that opens in between takes the ones after it.
+void TerminalScreen::Deliver(const std::vector<TerminalEvent>& events)
+{
+    queued_.insert(queued_.end(), events.begin(), events.end());
+    while (Started() && !queued_.empty()) {
+        const TerminalEvent event = queued_.front();
+        queued_.pop_front();
+        Dispatch(event);
+    }
 }
 
 void TerminalScreen::Dispatch(const TerminalEvent& event)

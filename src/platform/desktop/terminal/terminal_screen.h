@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QSocketNotifier>
+#include <deque>
 #include <memory>
 #include <string>
 #include <termios.h>
@@ -56,6 +57,8 @@ private:
     bool Start();
     void Stop();
     void ReadInput();
+    bool ReadAvailable();
+    void Deliver(const std::vector<TerminalEvent>& events);
     void TakeSignals();
     void Dispatch(const TerminalEvent& event);
     void InterruptLayers();
@@ -72,6 +75,8 @@ private:
     std::vector<TerminalLayer*> layers_;
     std::unique_ptr<TerminalSignals> signals_;
     std::unique_ptr<HeldOutput> held_;
+    std::unique_ptr<TerminalDecoder> decoder_;
+    std::deque<TerminalEvent> queued_;
     std::unique_ptr<QSocketNotifier> input_;
     std::unique_ptr<QSocketNotifier> signalInput_;
 };
