@@ -377,6 +377,48 @@ case_two_signals_while_stopped() {
     cmp -s "$SESSION_DIR/modes-before" "$SESSION_DIR/modes-after" || fail "terminal modes changed"
 }
 
+# What a user of the picker would notice, as steps and the line picked.
+# A step is a key for send-keys, wait:TEXT or gone:TEXT (an underscore
+# stands for a space) to wait for the screen to show or lose the text, or
+# click:ROW,COLUMN.
+case_what_users_notice() {
+    printf 'apple\nBanana\ncherry\nDate\n' >"$SESSION_DIR/mixed.txt"
+    seq 1 30 >"$SESSION_DIR/thirty.txt"
+    local name file steps expected step place
+    while IFS='|' read -r name file steps expected <&3; do
+        echo "--- $name"
+        restart_session
+        start_picker "$SESSION_DIR/$file" TEXT
+        wait_screen Cancel
+        for step in $steps; do
+            case $step in
+            wait:*)
+                step=${step#wait:}
+                wait_screen "${step//_/ }"
+                ;;
+            gone:*)
+                step=${step#gone:}
+                wait_screen_gone "${step//_/ }"
+                ;;
+            click:*)
+                place=${step#click:}
+                click "${place%,*}" "${place#*,}"
+                ;;
+            *) keys "$step" ;;
+            esac
+        done
+        finish_picker
+        expect_output "$expected\n"
+    done 3<<ROWS
+typing finds a line in either case|mixed.txt|b Enter|Banana
+typing an upper-case letter finds a lower-case line|mixed.txt|C Enter|cherry
+Page Down moves a page of rows|thirty.txt|PageDown PageDown Enter|17
+Page Up moves back a page|thirty.txt|End PageUp Enter|22
+a click picks the line shown after scrolling|thirty.txt|End wait:│23 click:$((first_entry + 2)),$((left + 3))|25
+Esc closes the About box|mixed.txt|M-? wait:About_Zarnopicker Escape gone:About_Zarnopicker Down Enter|Banana
+ROWS
+}
+
 # Standard output on the terminal itself: the result appears once the
 # window has gone, not inside it.
 case_output_on_terminal() {
