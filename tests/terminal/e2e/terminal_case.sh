@@ -419,6 +419,39 @@ Esc closes the About box|mixed.txt|M-? wait:About_Zarnopicker Escape gone:About_
 ROWS
 }
 
+# The text console has no alternate screen: what was drawn is cleared on
+# the way out instead of staying above the prompt.
+case_no_alternate_screen() {
+    PICKER_TERM=linux start_picker "$fruit" TEXT
+    wait_screen apple
+    [ "$(tm display-message -p '#{alternate_on}')" = 0 ] || fail "the console's terminal type used an alternate screen"
+    keys Down Enter
+    finish_picker
+    expect_output 'banana\n'
+    [ -z "$(screen_text | tr -d ' \n')" ] || fail "the window stayed on the screen"
+}
+
+# Where the meta key sets the eighth bit and the charset is ASCII, Alt+C
+# arrives as one byte and is the Cancel button's key.
+case_eight_bit_alt_cancels() {
+    PICKER_LANG=C PICKER_LC_ALL=C PICKER_TERM=xterm start_picker "$fruit" TEXT
+    wait_screen apple
+    tm send-keys -H e3
+    finish_picker
+    expect_output ''
+}
+
+# In UTF-8 the same letter is typed, and finds its line.
+case_typed_letter_is_not_alt() {
+    printf 'apple\n\xc3\xa3o\ncherry\n' >"$SESSION_DIR/letters.txt"
+    PICKER_TERM=xterm start_picker "$SESSION_DIR/letters.txt" TEXT
+    wait_screen apple
+    tm send-keys -H c3 a3
+    keys Enter
+    finish_picker
+    expect_output '\303\243o\n'
+}
+
 # Standard output on the terminal itself: the result appears once the
 # window has gone, not inside it.
 case_output_on_terminal() {
