@@ -172,6 +172,9 @@ bool TerminalScreen::Start()
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    // Input is read by the screen, never by curses; a drawing is finished
+    // even when keys wait to be read.
+    typeahead(-1);
     keypad(stdscr, TRUE);
     curs_set(0);
     EnableTerminalMouse();
