@@ -157,6 +157,17 @@ finish_picker() {
     [ ! -s "$SESSION_DIR/stderr" ] || fail "standard error: $(head -c 400 "$SESSION_DIR/stderr")"
     cmp -s "$SESSION_DIR/modes-before" "$SESSION_DIR/modes-after" ||
         fail "terminal modes changed: $(cat "$SESSION_DIR/modes-before") became $(cat "$SESSION_DIR/modes-after")"
+    [ "$(screen_modes)" = "$screen_modes_found" ] ||
+        fail "the pane was left with $(screen_modes), not $screen_modes_found"
+}
+
+# What the pane itself is switched to: the alternate screen, mouse
+# reporting, the cursor shown, the keypad's application mode. A pane
+# starts, and is given back, as screen_modes_found says.
+screen_modes_found="alternate 0, mouse 0 0 0, cursor 1, keypad 0 0"
+screen_modes() {
+    tm display-message -p '#{?alternate_on,1,0}, mouse #{mouse_standard_flag} #{mouse_any_flag} #{mouse_sgr_flag}, cursor #{cursor_flag}, keypad #{keypad_cursor_flag} #{keypad_flag}' |
+        sed 's/^/alternate /'
 }
 
 # Standard output, byte for byte, against a printf format.

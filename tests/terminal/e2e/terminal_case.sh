@@ -317,7 +317,9 @@ case_sighup() {
 # caught. An interrupt, a termination or a hang-up ends the picker the
 # way the close gadget does (status 0); any other ends it as the signal
 # always would (the shell sees 128 + its number). Either way the
-# terminal's modes are back as they were and the alternate screen is left.
+# terminal's modes are back as they were, and the pane has left the
+# alternate screen, mouse reporting and the keypad's mode, with the
+# cursor shown.
 # A closed pipe is the one signal the picker may ignore: it then goes on,
 # and ends as usual afterwards.
 case_every_ending_signal() {
@@ -345,7 +347,6 @@ case_every_ending_signal() {
             status=0
         fi
         finish_picker "$status"
-        [ "$(tm display-message -p '#{alternate_on}')" = 0 ] || fail "SIG$name left the alternate screen on"
         expect_output ''
     done
 }
@@ -374,6 +375,7 @@ case_two_signals_while_stopped() {
     [ "$status" = $((128 + $(kill -l HUP))) ] || [ "$status" = $((128 + $(kill -l TERM))) ] ||
         fail "exit status $status, not that of the second signal"
     [ "$(tm display-message -p '#{alternate_on}')" = 0 ] || fail "the terminal was left on the alternate screen"
+    [ "$(screen_modes)" = "$screen_modes_found" ] || fail "the pane was left with $(screen_modes)"
     cmp -s "$SESSION_DIR/modes-before" "$SESSION_DIR/modes-after" || fail "terminal modes changed"
 }
 
