@@ -172,6 +172,26 @@ TEST(TerminalDecoder, ASequenceInPiecesWaitsForItsRest)
     }
 }
 
+// A description as the terminal database gives it, by capability name.
+std::string Vt52Capability(const char* name)
+{
+    const std::string wanted = name;
+    if (wanted == "kcuu1")
+        return "\033A";
+    if (wanted == "kcud1")
+        return "\033B";
+    if (wanted == "kbs")
+        return "\b";
+    return {};
+}
+
+TEST(TerminalDecoder, TheDescriptionComesBeforeTheCommonSequences)
+{
+    const TerminalKeyboard keyboard = DescribeKeyboard(Vt52Capability, false, TerminalCharset::Utf8);
+    // Without its description, Esc A would be Alt+A.
+    EXPECT_EQ(Decode(keyboard, "\033A\033B\033C\b"), "up; down; alt C; backspace");
+}
+
 // A meta key that sets the eighth bit sends Alt+C as the byte 0xE3, which
 // is also "ã" in an 8-bit charset and the lead of a letter in UTF-8. It is
 // Alt only where no typed character can have that bit: an ASCII charset.
@@ -180,7 +200,7 @@ TEST(TerminalDecoder, TheEighthBitIsAltOnlyWhereNoLetterHasIt)
     struct Case {
         const char* what;
         TerminalCharset charset;
-        bool eightBitMeta;
+        bool metaKey;
         std::string bytes;
         std::string events;
     };
@@ -189,13 +209,13 @@ TEST(TerminalDecoder, TheEighthBitIsAltOnlyWhereNoLetterHasIt)
         {"Alt+Q then Alt+?", TerminalCharset::Ascii, true, "\xf1\xbf", "alt q; alt ?"},
         {"no meta key", TerminalCharset::Ascii, false, "\xe3", ""},
         {"a letter typed in UTF-8", TerminalCharset::Utf8, true, "\xc3\xa3", "char 227"},
-        {"Esc before a letter is Alt everywhere", TerminalCharset::Utf8, true, "\033c", "alt c"},
+        {"the lone byte in UTF-8", TerminalCharset::Utf8, true, "\xe3", ""},
+        {"Esc before a letter is Alt everywhere", TerminalCharset::Utf8, false, "\033c", "alt c"},
     };
+    const auto none = [](const char*) { return std::string(); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TerminalKeyboard keyboard = Keyboard("xterm", c.charset);
-        keyboard.eightBitMeta = c.eightBitMeta;
-        EXPECT_EQ(Decode(keyboard, c.bytes), c.events);
+        EXPECT_EQ(Decode(DescribeKeyboard(none, c.metaKey, c.charset), c.bytes), c.events);
     }
 }
 

@@ -1,10 +1,7 @@
 #include "terminal_input.h"
 
-#include <cstdlib>
-
 #define NCURSES_NOMACROS
 #include <ncursesw/curses.h>
-#include <ncursesw/term.h>
 
 namespace zp::desktop {
 
@@ -104,17 +101,10 @@ std::vector<int> Numbers(std::string_view parameters)
     return numbers;
 }
 
-std::string Capability(const char* name)
-{
-    const char* text = tigetstr(name);
-    if (text == nullptr || text == reinterpret_cast<const char*>(-1))
-        return {};
-    return text;
-}
-
 }  // namespace
 
-TerminalKeyboard DescribedKeyboard(TerminalCharset charset)
+TerminalKeyboard DescribeKeyboard(const std::function<std::string(const char*)>& capability, bool metaKey,
+                                  TerminalCharset charset)
 {
     const std::pair<const char*, TerminalEvent> named[] = {
         {"kcuu1", Key(TerminalKey::Up)},       {"kcud1", Key(TerminalKey::Down)},
@@ -130,12 +120,12 @@ TerminalKeyboard DescribedKeyboard(TerminalCharset charset)
     TerminalKeyboard keyboard;
     keyboard.charset = charset;
     for (const auto& [name, event] : named) {
-        const std::string sequence = Capability(name);
+        const std::string sequence = capability(name);
         // Only sequences that start with Esc; a single byte is a character.
         if (sequence.size() > 1 && sequence[0] == escape)
             keyboard.sequences.emplace_back(sequence, event);
     }
-    keyboard.eightBitMeta = tigetflag("km") > 0 && charset == TerminalCharset::Ascii;
+    keyboard.eightBitMeta = metaKey && charset == TerminalCharset::Ascii;
     return keyboard;
 }
 

@@ -6,6 +6,7 @@
 // the order it came.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +52,11 @@ struct TerminalKeyboard {
     bool eightBitMeta = false;
 };
 
-// The keyboard of the current curses terminal, read in `charset`.
-TerminalKeyboard DescribedKeyboard(TerminalCharset charset);
+// The keyboard a terminal's description tells of: `capability` gives the
+// description's strings by name, and `metaKey` says that it has a meta
+// key which sets the eighth bit. Its input is read in `charset`.
+TerminalKeyboard DescribeKeyboard(const std::function<std::string(const char*)>& capability, bool metaKey,
+                                  TerminalCharset charset);
 
 // The mouse reports the terminal is asked for.
 void EnableTerminalMouse();

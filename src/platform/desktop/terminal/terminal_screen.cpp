@@ -73,15 +73,14 @@ std::string LeaveText()
 }
 
 // What takes the screen down when there is no time for curses to do it:
-// mouse reports off, the keypad and the meta key back in their normal
-// modes, the cursor shown, the screen the terminal had before.
+// mouse reports off, the keypad back in its normal mode, the cursor
+// shown, the screen the terminal had before.
 std::string ResetText()
 {
     std::string reset;
     if (!Capability("kmous").empty())
         reset += "\033[?1006l\033[?1002l\033[?1000l";
     reset += Capability("rmkx");
-    reset += Capability("rmm");
     reset += Capability("cnorm");
     reset += Capability("sgr0");
     reset += Capability("rmcup");
@@ -178,7 +177,7 @@ bool TerminalScreen::Start()
     keypad(stdscr, TRUE);
     curs_set(0);
     EnableTerminalMouse();
-    decoder_ = std::make_unique<TerminalDecoder>(DescribedKeyboard(charset_));
+    decoder_ = std::make_unique<TerminalDecoder>(DescribeKeyboard(Capability, tigetflag("km") > 0, charset_));
     signals_->SetReset(ResetText());
     leave_ = LeaveText();
     held_ = std::make_unique<HeldOutput>();
