@@ -112,7 +112,8 @@ TEST(TerminalDecoder, EveryReportAndKeyOfOneReadCountsInOrder)
         // bytes, each 32 above the button, the column and the row.
         {"rxvt-unicode", "quick click", "\033[M !&\033[M#!&", "left press 5,0; left release 5,0"},
         {"rxvt-unicode", "right click", "\033[M\"*+\033[M#*+", "right press 10,9; right release 10,9"},
-        {"rxvt-unicode", "wheel burst", "\033[Ma!!\033[Ma!!\033[M`!!", "wheeldown press 0,0; wheeldown press 0,0; wheelup press 0,0"},
+        {"rxvt-unicode", "wheel burst", "\033[Ma!!\033[Ma!!\033[M`!!",
+         "wheeldown press 0,0; wheeldown press 0,0; wheelup press 0,0"},
         {"rxvt-unicode", "its own numeric form", "\033[32;11;6M\033[35;11;6M", "left press 5,10; left release 5,10"},
         {"rxvt-unicode", "Esc then an arrow", "\033\033[A", "up"},
         {"rxvt-unicode", "Home, End, F1", "\033[7~\033[8~\033[11~", "home; end; F1"},

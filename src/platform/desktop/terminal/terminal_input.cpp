@@ -164,11 +164,12 @@ TerminalDecoder::Step TerminalDecoder::Next(std::string_view bytes, bool all)
 {
     if (bytes[0] == escape)
         return AfterEscape(bytes, all);
-    if (static_cast<unsigned char>(bytes[0]) < 0x80) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[0]);
+    if (byte < 0x80) {
         if (const std::optional<TerminalEvent> control = Control(bytes[0]))
             return {Outcome::Event, 1, *control};
-        if (Printable(static_cast<unsigned char>(bytes[0])))
-            return {Outcome::Event, 1, CharacterEvent(TerminalEvent::Kind::Character, static_cast<unsigned char>(bytes[0]))};
+        if (Printable(byte))
+            return {Outcome::Event, 1, CharacterEvent(TerminalEvent::Kind::Character, byte)};
         return {Outcome::Nothing, 1, {}};
     }
     return Character(bytes, all);
