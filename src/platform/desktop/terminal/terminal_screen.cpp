@@ -234,12 +234,21 @@ void TerminalScreen::ReadInput()
     // The rest of a sequence that came in pieces is waited for a moment;
     // then what came counts as it stands.
     while (Started() && decoder_->Waiting()) {
-        pollfd watched{fd_, POLLIN, 0};
-        const bool more = ::poll(&watched, 1, escapeDelayMs) > 0 && (watched.revents & POLLIN) != 0 &&
-                          ReadAvailable();
+        const bool more = InputWithin(escapeDelayMs) && ReadAvailable();
         Deliver(decoder_->Take(!more));
     }
     Redraw();
+}
+
+// A signal that comes while waiting (a resize) does not cut the wait short.
+bool TerminalScreen::InputWithin(int milliseconds) const
+{
+    pollfd watched{fd_, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&watched, 1, milliseconds);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0 && (watched.revents & POLLIN) != 0;
 }
 
 // False when the terminal has gone away: it reads as always ready with

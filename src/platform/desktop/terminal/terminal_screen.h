@@ -58,6 +58,7 @@ private:
     void Stop();
     void ReadInput();
     bool ReadAvailable();
+    bool InputWithin(int milliseconds) const;
     void Deliver(const std::vector<TerminalEvent>& events);
     void TakeSignals();
     void Dispatch(const TerminalEvent& event);
