@@ -37,7 +37,9 @@ tm() {
 # What runs in the pane: the terminal's modes before and after, standard
 # output and standard error into files, the exit status. The pane stays
 # open afterwards so that its screen can still be read. With
-# PICKER_STDOUT=terminal the picker writes on the pane itself.
+# PICKER_STDOUT=terminal the picker writes on the pane itself; PICKER_TERM
+# names another terminal type for it. A picker that a signal ends leaves
+# no core file behind; PICKER_ASAN_OPTIONS go to a sanitizer build.
 write_runner() {
     cat >"$SESSION_DIR/run.sh" <<'RUNNER'
 #!/usr/bin/env bash
@@ -45,6 +47,9 @@ dir=$1
 shift
 [ -n "${ZP_KEEP_DISPLAY:-}" ] || unset DISPLAY WAYLAND_DISPLAY
 unset QT_QPA_PLATFORM
+[ -z "${PICKER_TERM:-}" ] || export TERM=$PICKER_TERM
+ulimit -c 0
+[ -z "${PICKER_ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS=$PICKER_ASAN_OPTIONS
 stty -g >"$dir/modes-before"
 if [ "${PICKER_STDOUT:-file}" = terminal ]; then
     "$ZP_PICKER" "$@" 2>"$dir/stderr"
@@ -67,9 +72,23 @@ start_picker() {
     tm -f /dev/null new-session -d -x 80 -y 24 \
         -e "LANG=${PICKER_LANG:-C.UTF-8}" -e "LC_ALL=${PICKER_LC_ALL-C.UTF-8}" -e "ZP_PICKER=$ZP_PICKER" \
         -e "ZP_KEEP_DISPLAY=${ZP_KEEP_DISPLAY:-}" -e "PICKER_STDOUT=${PICKER_STDOUT:-file}" \
+        -e "PICKER_TERM=${PICKER_TERM:-}" -e "PICKER_ASAN_OPTIONS=${PICKER_ASAN_OPTIONS:-}" \
         -e "DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-}" \
         "bash $(printf '%q' "$SESSION_DIR/run.sh") $(printf '%q' "$SESSION_DIR")$quoted" ||
         fail "tmux did not start"
+}
+
+# Ends this pane's picker and its tmux server, so that the next
+# start_picker begins afresh in the same case.
+restart_session() {
+    tm kill-server 2>/dev/null
+    rm -f "$SESSION_DIR/done" "$SESSION_DIR/status" "$SESSION_DIR/stdout" "$SESSION_DIR/stderr" \
+        "$SESSION_DIR/modes-before" "$SESSION_DIR/modes-after"
+}
+
+# The process id of the picker running in the pane.
+picker_pid() {
+    pgrep -f "^$ZP_PICKER $SESSION_DIR/" | head -n 1
 }
 
 screen_text() {
@@ -110,9 +129,11 @@ mouse() {
         "$(printf '%x' $((33 + column)))" "$(printf '%x' $((33 + row)))"
 }
 
+# A quick click: the press and the release reach the picker in one read.
 click() {
-    mouse 0 "$1" "$2"
-    mouse 3 "$1" "$2"
+    local row=$1 column=$2
+    tm send-keys -H 1b 5b 4d 20 "$(printf '%x' $((33 + column)))" "$(printf '%x' $((33 + row)))" \
+        1b 5b 4d 23 "$(printf '%x' $((33 + column)))" "$(printf '%x' $((33 + row)))"
 }
 
 # The character at a cell of the screen (0-based row and column).
@@ -120,10 +141,11 @@ cell_at() {
     screen_text | sed -n "$(($1 + 1))p" | { IFS= read -r line; printf '%s' "${line:$2:1}"; }
 }
 
-# Waits for the picker to end and checks what every case checks: exit
-# status 0, nothing on standard error, the terminal's modes as they were.
+# Waits for the picker to end and checks what every case checks: the
+# exit status (0 unless given), nothing on standard error, the terminal's
+# modes as they were.
 finish_picker() {
-    local tries=0
+    local expected_status=${1:-0} tries=0
     until [ -e "$SESSION_DIR/done" ]; do
         tries=$((tries + 1))
         [ $tries -gt $((PICKER_LIMIT * 10)) ] && fail "the picker did not end within ${PICKER_LIMIT}s"
@@ -131,10 +153,21 @@ finish_picker() {
     done
     local status
     status=$(cat "$SESSION_DIR/status")
-    [ "$status" = 0 ] || fail "exit status $status (stderr: $(head -c 2000 "$SESSION_DIR/stderr"))"
+    [ "$status" = "$expected_status" ] || fail "exit status $status, expected $expected_status (stderr: $(head -c 2000 "$SESSION_DIR/stderr"))"
     [ ! -s "$SESSION_DIR/stderr" ] || fail "standard error: $(head -c 400 "$SESSION_DIR/stderr")"
     cmp -s "$SESSION_DIR/modes-before" "$SESSION_DIR/modes-after" ||
         fail "terminal modes changed: $(cat "$SESSION_DIR/modes-before") became $(cat "$SESSION_DIR/modes-after")"
+    [ "$(screen_modes)" = "$screen_modes_found" ] ||
+        fail "the pane was left with $(screen_modes), not $screen_modes_found"
+}
+
+# What the pane itself is switched to: the alternate screen, mouse
+# reporting, the cursor shown, the keypad's application mode. A pane
+# starts, and is given back, as screen_modes_found says.
+screen_modes_found="alternate 0, mouse 0 0 0, cursor 1, keypad 0 0"
+screen_modes() {
+    tm display-message -p '#{?alternate_on,1,0}, mouse #{mouse_standard_flag} #{mouse_any_flag} #{mouse_sgr_flag}, cursor #{cursor_flag}, keypad #{keypad_cursor_flag} #{keypad_flag}' |
+        sed 's/^/alternate /'
 }
 
 # Standard output, byte for byte, against a printf format.

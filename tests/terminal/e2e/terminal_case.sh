@@ -313,6 +313,147 @@ case_sighup() {
     expect_output ''
 }
 
+# Every signal whose default action ends a process and that can be
+# caught. An interrupt, a termination or a hang-up ends the picker the
+# way the close gadget does (status 0); any other ends it as the signal
+# always would (the shell sees 128 + its number). Either way the
+# terminal's modes are back as they were, and the pane has left the
+# alternate screen, mouse reporting and the keypad's mode, with the
+# cursor shown.
+# A closed pipe is the one signal the picker may ignore: it then goes on,
+# and ends as usual afterwards.
+case_every_ending_signal() {
+    local name status pid ignored
+    for name in HUP INT TERM QUIT ILL TRAP ABRT BUS FPE USR1 SEGV USR2 PIPE ALRM \
+        XCPU XFSZ VTALRM PROF SYS IO STKFLT PWR RTMIN RTMIN+7 RTMAX; do
+        echo "--- SIG$name"
+        restart_session
+        PICKER_ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0 \
+            start_picker "$fruit" TEXT
+        wait_screen apple
+        pid=$(picker_pid)
+        [ -n "$pid" ] || fail "no picker to send SIG$name to"
+        ignored=$(( (0x$(sed -n 's/^SigIgn:\t*//p' "/proc/$pid/status") >> ($(kill -l "$name") - 1)) & 1 ))
+        [ "$ignored" = 0 ] || [ "$name" = PIPE ] || fail "SIG$name is ignored"
+        kill -s "$name" "$pid" || fail "SIG$name could not be sent"
+        case $name in
+        HUP | INT | TERM) status=0 ;;
+        *) status=$((128 + $(kill -l "$name"))) ;;
+        esac
+        if [ "$ignored" = 1 ]; then
+            sleep 0.5
+            [ ! -e "$SESSION_DIR/done" ] || fail "the ignored SIG$name ended the picker"
+            keys Escape
+            status=0
+        fi
+        finish_picker "$status"
+        expect_output ''
+    done
+}
+
+# Two ending signals held back while the picker is stopped arrive at once
+# when it continues: the second cannot wait for the first to be handled.
+case_two_signals_while_stopped() {
+    start_picker "$fruit" TEXT
+    wait_screen apple
+    local pid
+    pid=$(picker_pid)
+    [ -n "$pid" ] || fail "no picker to stop"
+    [ "$(tm display-message -p '#{alternate_on}')" = 1 ] || fail "the picker is not on the alternate screen"
+    kill -STOP "$pid"
+    kill -TERM "$pid"
+    kill -HUP "$pid"
+    kill -CONT "$pid"
+    local tries=0
+    until [ -e "$SESSION_DIR/done" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt $((PICKER_LIMIT * 10)) ] && fail "the picker did not end"
+        sleep 0.1
+    done
+    local status
+    status=$(cat "$SESSION_DIR/status")
+    [ "$status" = $((128 + $(kill -l HUP))) ] || [ "$status" = $((128 + $(kill -l TERM))) ] ||
+        fail "exit status $status, not that of the second signal"
+    [ "$(tm display-message -p '#{alternate_on}')" = 0 ] || fail "the terminal was left on the alternate screen"
+    [ "$(screen_modes)" = "$screen_modes_found" ] || fail "the pane was left with $(screen_modes)"
+    cmp -s "$SESSION_DIR/modes-before" "$SESSION_DIR/modes-after" || fail "terminal modes changed"
+}
+
+# What a user of the picker would notice, as steps and the line picked.
+# A step is a key for send-keys, wait:TEXT or gone:TEXT (an underscore
+# stands for a space) to wait for the screen to show or lose the text, or
+# click:ROW,COLUMN.
+case_what_users_notice() {
+    printf 'apple\nBanana\ncherry\nDate\n' >"$SESSION_DIR/mixed.txt"
+    seq 1 30 >"$SESSION_DIR/thirty.txt"
+    local name file steps expected step place
+    while IFS='|' read -r name file steps expected <&3; do
+        echo "--- $name"
+        restart_session
+        start_picker "$SESSION_DIR/$file" TEXT
+        wait_screen Cancel
+        for step in $steps; do
+            case $step in
+            wait:*)
+                step=${step#wait:}
+                wait_screen "${step//_/ }"
+                ;;
+            gone:*)
+                step=${step#gone:}
+                wait_screen_gone "${step//_/ }"
+                ;;
+            click:*)
+                place=${step#click:}
+                click "${place%,*}" "${place#*,}"
+                ;;
+            *) keys "$step" ;;
+            esac
+        done
+        finish_picker
+        expect_output "$expected\n"
+    done 3<<ROWS
+typing finds a line in either case|mixed.txt|b Enter|Banana
+typing an upper-case letter finds a lower-case line|mixed.txt|C Enter|cherry
+Page Down moves a page of rows|thirty.txt|PageDown PageDown Enter|17
+Page Up moves back a page|thirty.txt|End PageUp Enter|22
+a click picks the line shown after scrolling|thirty.txt|End wait:│23 click:$((first_entry + 2)),$((left + 3))|25
+Esc closes the About box|mixed.txt|M-? wait:About_Zarnopicker Escape gone:About_Zarnopicker Down Enter|Banana
+ROWS
+}
+
+# The text console has no alternate screen: what was drawn is cleared on
+# the way out instead of staying above the prompt.
+case_no_alternate_screen() {
+    PICKER_TERM=linux start_picker "$fruit" TEXT
+    wait_screen apple
+    [ "$(tm display-message -p '#{alternate_on}')" = 0 ] || fail "the console's terminal type used an alternate screen"
+    keys Down Enter
+    finish_picker
+    expect_output 'banana\n'
+    [ -z "$(screen_text | tr -d ' \n')" ] || fail "the window stayed on the screen"
+}
+
+# Where the meta key sets the eighth bit and the charset is ASCII, Alt+C
+# arrives as one byte and is the Cancel button's key.
+case_eight_bit_alt_cancels() {
+    PICKER_LANG=C PICKER_LC_ALL=C PICKER_TERM=xterm start_picker "$fruit" TEXT
+    wait_screen apple
+    tm send-keys -H e3
+    finish_picker
+    expect_output ''
+}
+
+# In UTF-8 the same letter is typed, and finds its line.
+case_typed_letter_is_not_alt() {
+    printf 'apple\n\xc3\xa3o\ncherry\n' >"$SESSION_DIR/letters.txt"
+    PICKER_TERM=xterm start_picker "$SESSION_DIR/letters.txt" TEXT
+    wait_screen apple
+    tm send-keys -H c3 a3
+    keys Enter
+    finish_picker
+    expect_output '\303\243o\n'
+}
+
 # Standard output on the terminal itself: the result appears once the
 # window has gone, not inside it.
 case_output_on_terminal() {

@@ -7,8 +7,8 @@ namespace zp::desktop {
 
 namespace {
 
-constexpr wint_t escape = 0x1B;
-constexpr wint_t ctrlC = 0x03;
+constexpr char escape = '\x1B';
+constexpr char ctrlC = '\x03';
 
 TerminalEvent Key(TerminalKey key)
 {
@@ -18,132 +18,380 @@ TerminalEvent Key(TerminalKey key)
     return event;
 }
 
-TerminalEvent Character(TerminalEvent::Kind kind, wint_t character)
+TerminalEvent Function(int number)
+{
+    TerminalEvent event = Key(TerminalKey::Function);
+    event.function = number;
+    return event;
+}
+
+TerminalEvent CharacterEvent(TerminalEvent::Kind kind, char32_t character)
 {
     TerminalEvent event;
     event.kind = kind;
-    event.character = static_cast<char32_t>(character);
+    event.character = character;
     return event;
 }
 
-std::optional<TerminalEvent> Mouse()
+bool Printable(char32_t character)
 {
-    MEVENT report{};
-    if (getmouse(&report) != OK)
-        return std::nullopt;
-    TerminalEvent event;
-    event.kind = TerminalEvent::Kind::Mouse;
-    event.row = report.y;
-    event.column = report.x;
-    const mmask_t state = report.bstate;
-    if ((state & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0) {
-        event.button = MouseButton::Left;
-    } else if ((state & BUTTON1_RELEASED) != 0) {
-        event.button = MouseButton::Left;
-        event.press = false;
-    } else if ((state & (BUTTON3_PRESSED | BUTTON3_CLICKED)) != 0) {
-        event.button = MouseButton::Right;
-    } else if ((state & BUTTON3_RELEASED) != 0) {
-        event.button = MouseButton::Right;
-        event.press = false;
-    } else if ((state & BUTTON4_PRESSED) != 0) {
-        event.button = MouseButton::WheelUp;
-    } else if ((state & BUTTON5_PRESSED) != 0) {
-        event.button = MouseButton::WheelDown;
-    } else {
-        return std::nullopt;
-    }
-    return event;
+    return character >= 0x20 && character != 0x7F && (character < 0x80 || character >= 0xA0);
 }
 
-std::optional<TerminalEvent> NamedKey(wint_t code)
+std::optional<TerminalEvent> Control(char byte)
 {
-    switch (code) {
-    case KEY_UP: return Key(TerminalKey::Up);
-    case KEY_DOWN: return Key(TerminalKey::Down);
-    case KEY_LEFT: return Key(TerminalKey::Left);
-    case KEY_RIGHT: return Key(TerminalKey::Right);
-    case KEY_PPAGE: return Key(TerminalKey::PageUp);
-    case KEY_NPAGE: return Key(TerminalKey::PageDown);
-    case KEY_HOME:
-    case KEY_A1: return Key(TerminalKey::Home);
-    case KEY_END:
-    case KEY_C1: return Key(TerminalKey::End);
-    case KEY_ENTER: return Key(TerminalKey::Enter);
-    case KEY_BACKSPACE: return Key(TerminalKey::Backspace);
-    case KEY_DC: return Key(TerminalKey::Delete);
-    case KEY_MOUSE: return Mouse();
-    default: break;
-    }
-    if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(12))) {
-        TerminalEvent event = Key(TerminalKey::Function);
-        event.function = static_cast<int>(code - static_cast<wint_t>(KEY_F(0)));
-        return event;
-    }
-    return std::nullopt;
-}
-
-std::optional<TerminalEvent> PlainCharacter(wint_t code)
-{
-    switch (code) {
+    switch (byte) {
     case ctrlC: return TerminalEvent{TerminalEvent::Kind::Interrupt};
     case '\r':
     case '\n': return Key(TerminalKey::Return);
     case '\t': return Key(TerminalKey::Tab);
-    case 0x08:
-    case 0x7F: return Key(TerminalKey::Backspace);
-    default: break;
+    case '\x08':
+    case '\x7F': return Key(TerminalKey::Backspace);
+    default: return std::nullopt;
     }
-    if (code < 0x20)
-        return std::nullopt;
-    return Character(TerminalEvent::Kind::Character, code);
 }
 
-// Esc with something right behind it is Alt with that character; on its
-// own it is the Esc key.
-std::optional<TerminalEvent> AfterEscape()
+// The key of a control sequence ending in '~', by its first number.
+std::optional<TerminalEvent> TildeKey(int number)
 {
-    wint_t next = 0;
-    const int kind = wget_wch(stdscr, &next);
-    if (kind == ERR)
-        return Key(TerminalKey::Escape);
-    if (kind == OK && next >= 0x20 && next != 0x7F)
-        return Character(TerminalEvent::Kind::Alt, next);
-    // Esc before a named key or a control: the key counts on its own.
-    return kind == KEY_CODE_YES ? NamedKey(next) : PlainCharacter(next);
+    switch (number) {
+    case 1:
+    case 7: return Key(TerminalKey::Home);
+    case 4:
+    case 8: return Key(TerminalKey::End);
+    case 3: return Key(TerminalKey::Delete);
+    case 5: return Key(TerminalKey::PageUp);
+    case 6: return Key(TerminalKey::PageDown);
+    default: break;
+    }
+    if (number >= 11 && number <= 15)
+        return Function(number - 10);
+    if (number >= 17 && number <= 21)
+        return Function(number - 11);
+    if (number == 23 || number == 24)
+        return Function(number - 12);
+    return std::nullopt;
+}
+
+// The key of a sequence's final letter (after Esc [ or Esc O).
+std::optional<TerminalEvent> LetterKey(char letter)
+{
+    switch (letter) {
+    case 'A': return Key(TerminalKey::Up);
+    case 'B': return Key(TerminalKey::Down);
+    case 'C': return Key(TerminalKey::Right);
+    case 'D': return Key(TerminalKey::Left);
+    case 'H': return Key(TerminalKey::Home);
+    case 'F': return Key(TerminalKey::End);
+    default: return std::nullopt;
+    }
+}
+
+// The numbers of a control sequence's parameters ("1;5" is 1 and 5); an
+// empty one is 0.
+std::vector<int> Numbers(std::string_view parameters)
+{
+    std::vector<int> numbers{0};
+    for (char c : parameters) {
+        if (c == ';')
+            numbers.push_back(0);
+        else if (c >= '0' && c <= '9' && numbers.back() < 100000)
+            numbers.back() = numbers.back() * 10 + (c - '0');
+    }
+    return numbers;
 }
 
 }  // namespace
 
+TerminalKeyboard DescribeKeyboard(const std::function<std::string(const char*)>& capability, bool metaKey,
+                                  TerminalCharset charset)
+{
+    const std::pair<const char*, TerminalEvent> named[] = {
+        {"kcuu1", Key(TerminalKey::Up)},       {"kcud1", Key(TerminalKey::Down)},
+        {"kcub1", Key(TerminalKey::Left)},     {"kcuf1", Key(TerminalKey::Right)},
+        {"kppage", Key(TerminalKey::PageUp)},  {"knpage", Key(TerminalKey::PageDown)},
+        {"khome", Key(TerminalKey::Home)},     {"ka1", Key(TerminalKey::Home)},
+        {"kend", Key(TerminalKey::End)},       {"kc1", Key(TerminalKey::End)},
+        {"kent", Key(TerminalKey::Enter)},     {"kdch1", Key(TerminalKey::Delete)},
+        {"kf1", Function(1)},  {"kf2", Function(2)},   {"kf3", Function(3)},   {"kf4", Function(4)},
+        {"kf5", Function(5)},  {"kf6", Function(6)},   {"kf7", Function(7)},   {"kf8", Function(8)},
+        {"kf9", Function(9)},  {"kf10", Function(10)}, {"kf11", Function(11)}, {"kf12", Function(12)},
+    };
+    TerminalKeyboard keyboard;
+    keyboard.charset = charset;
+    for (const auto& [name, event] : named) {
+        const std::string sequence = capability(name);
+        // Only sequences that start with Esc; a single byte is a character.
+        if (sequence.size() > 1 && sequence[0] == escape)
+            keyboard.sequences.emplace_back(sequence, event);
+    }
+    keyboard.eightBitMeta = metaKey && charset == TerminalCharset::Ascii;
+    return keyboard;
+}
+
 void EnableTerminalMouse()
 {
+    // Curses only switches the reports on and off; they are decoded here.
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED |
                   BUTTON5_PRESSED,
               nullptr);
-    // Presses and releases come as they happen, never held back to be
-    // folded into clicks.
-    mouseinterval(0);
 }
 
-std::optional<TerminalEvent> ReadTerminalEvent()
+TerminalDecoder::TerminalDecoder(TerminalKeyboard keyboard) : keyboard_(std::move(keyboard)) {}
+
+void TerminalDecoder::Feed(std::string_view bytes)
 {
-    for (;;) {
-        wint_t code = 0;
-        const int kind = wget_wch(stdscr, &code);
-        if (kind == ERR)
-            return std::nullopt;
-        std::optional<TerminalEvent> event;
-        if (kind == KEY_CODE_YES)
-            event = NamedKey(code);
-        else if (code == escape)
-            event = AfterEscape();
-        else
-            event = PlainCharacter(code);
-        // Whatever decodes to nothing (an unknown key, a mouse report of
-        // no interest) is skipped.
-        if (event)
-            return event;
+    pending_.append(bytes);
+}
+
+std::vector<TerminalEvent> TerminalDecoder::Take(bool all)
+{
+    std::vector<TerminalEvent> events;
+    std::size_t at = 0;
+    while (at < pending_.size()) {
+        const Step step = Next(std::string_view(pending_).substr(at), all);
+        if (step.outcome == Outcome::Incomplete)
+            break;
+        if (step.outcome == Outcome::Event)
+            events.push_back(step.event);
+        at += step.length;
     }
+    pending_.erase(0, at);
+    return events;
+}
+
+TerminalDecoder::Step TerminalDecoder::Next(std::string_view bytes, bool all)
+{
+    if (bytes[0] == escape)
+        return AfterEscape(bytes, all);
+    const unsigned char byte = static_cast<unsigned char>(bytes[0]);
+    if (byte < 0x80) {
+        if (const std::optional<TerminalEvent> control = Control(bytes[0]))
+            return {Outcome::Event, 1, *control};
+        if (Printable(byte))
+            return {Outcome::Event, 1, CharacterEvent(TerminalEvent::Kind::Character, byte)};
+        return {Outcome::Nothing, 1, {}};
+    }
+    return Character(bytes, all);
+}
+
+// Esc starts a key's sequence or a mouse report; before a character it
+// is Alt with that character; on its own it is the Esc key. Alt with a
+// named key or a control is that key.
+TerminalDecoder::Step TerminalDecoder::AfterEscape(std::string_view bytes, bool all)
+{
+    const Step sequence = Sequence(bytes, all);
+    if (sequence.outcome != Outcome::NoMatch)
+        return sequence;
+    const Step lone{Outcome::Event, 1, Key(TerminalKey::Escape)};
+    if (bytes.size() == 1)
+        return all ? lone : Step{Outcome::Incomplete, 0, {}};
+    const std::string_view rest = bytes.substr(1);
+    if (rest[0] == escape) {
+        const Step named = Sequence(rest, all);
+        if (named.outcome == Outcome::NoMatch)
+            return lone;
+        return {named.outcome, named.length + 1, named.event};
+    }
+    const Step next = Next(rest, all);
+    if (next.outcome == Outcome::Incomplete)
+        return next;
+    Step step{next.outcome, next.length + 1, next.event};
+    if (step.outcome == Outcome::Event && step.event.kind == TerminalEvent::Kind::Character)
+        step.event.kind = TerminalEvent::Kind::Alt;
+    return step;
+}
+
+// A sequence that starts with Esc: one the terminal's description names,
+// or one every common terminal sends.
+TerminalDecoder::Step TerminalDecoder::Sequence(std::string_view bytes, bool all)
+{
+    bool longer = false;
+    const Step described = Described(bytes, longer);
+    if (described.outcome == Outcome::Event)
+        return described;
+    if (longer && !all)
+        return {Outcome::Incomplete, 0, {}};
+    if (bytes.size() < 2)
+        return {Outcome::NoMatch, 0, {}};
+    Step step;
+    if (bytes[1] == '[')
+        step = ControlSequence(bytes);
+    else if (bytes[1] == 'O')
+        step = ShiftedSequence(bytes);
+    if (step.outcome == Outcome::Incomplete && all)
+        return {Outcome::NoMatch, 0, {}};
+    return step;
+}
+
+// The longest of the described sequences the bytes start with; `longer`
+// tells that the bytes are the start of a longer one.
+TerminalDecoder::Step TerminalDecoder::Described(std::string_view bytes, bool& longer)
+{
+    Step found;
+    for (const auto& [sequence, event] : keyboard_.sequences) {
+        if (bytes.substr(0, sequence.size()) == sequence) {
+            if (sequence.size() > found.length)
+                found = {Outcome::Event, sequence.size(), event};
+        } else if (sequence.size() > bytes.size() && std::string_view(sequence).substr(0, bytes.size()) == bytes) {
+            longer = true;
+        }
+    }
+    return found;
+}
+
+// Esc [, parameters, intermediates and a final byte; or, with nothing
+// between Esc [ and M, a classic mouse report of three more bytes.
+TerminalDecoder::Step TerminalDecoder::ControlSequence(std::string_view bytes)
+{
+    if (bytes.size() < 3)
+        return {Outcome::Incomplete, 0, {}};
+    if (bytes[2] == 'M')
+        return ClassicMouse(bytes);
+    // The text console's F1 to F5: Esc [ [ and a letter.
+    if (bytes[2] == '[') {
+        if (bytes.size() < 4)
+            return {Outcome::Incomplete, 0, {}};
+        if (bytes[3] >= 'A' && bytes[3] <= 'E')
+            return {Outcome::Event, 4, Function(bytes[3] - 'A' + 1)};
+        return {Outcome::Nothing, 4, {}};
+    }
+    std::size_t at = 2;
+    while (at < bytes.size() && bytes[at] >= 0x30 && bytes[at] <= 0x3F)
+        ++at;
+    const std::string_view parameters = bytes.substr(2, at - 2);
+    while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F)
+        ++at;
+    if (at == bytes.size())
+        return {Outcome::Incomplete, 0, {}};
+    const char final = bytes[at];
+    if (final < 0x40 || final > 0x7E)
+        return {Outcome::NoMatch, 0, {}};
+    const std::size_t length = at + 1;
+    const std::vector<int> numbers = Numbers(parameters);
+    if (!parameters.empty() && parameters[0] == '<' && (final == 'M' || final == 'm') && numbers.size() == 3)
+        return Mouse(numbers[0], numbers[2] - 1, numbers[1] - 1, final == 'm', length);
+    if (final == 'M' && numbers.size() == 3)
+        return Mouse(numbers[0] - 32, numbers[2] - 1, numbers[1] - 1, false, length);
+    std::optional<TerminalEvent> key = final == '~' ? TildeKey(numbers[0]) : LetterKey(final);
+    if (!key)
+        return {Outcome::Nothing, length, {}};
+    return {Outcome::Event, length, *key};
+}
+
+// Esc O, an optional modifier number, and a letter: the keys of the
+// keypad and F1 to F4.
+TerminalDecoder::Step TerminalDecoder::ShiftedSequence(std::string_view bytes)
+{
+    std::size_t at = 2;
+    while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9')
+        ++at;
+    if (at == bytes.size())
+        return {Outcome::Incomplete, 0, {}};
+    const char letter = bytes[at];
+    const std::size_t length = at + 1;
+    if (letter >= 'P' && letter <= 'S')
+        return {Outcome::Event, length, Function(letter - 'P' + 1)};
+    if (letter == 'M')
+        return {Outcome::Event, length, Key(TerminalKey::Enter)};
+    if (const std::optional<TerminalEvent> key = LetterKey(letter))
+        return {Outcome::Event, length, *key};
+    if (letter < 0x40 || letter > 0x7E)
+        return {Outcome::NoMatch, 0, {}};
+    return {Outcome::Nothing, length, {}};
+}
+
+// Esc [ M and the button, column and row, each as one byte plus 32.
+TerminalDecoder::Step TerminalDecoder::ClassicMouse(std::string_view bytes)
+{
+    if (bytes.size() < 6)
+        return {Outcome::Incomplete, 0, {}};
+    const auto value = [&bytes](std::size_t at) { return static_cast<unsigned char>(bytes[at]) - 32; };
+    return Mouse(value(3), value(5) - 1, value(4) - 1, false, 6);
+}
+
+// A mouse report's button code: the low two bits are the button (3 a
+// release of whichever was pressed), 32 motion, 64 the wheel.
+TerminalDecoder::Step TerminalDecoder::Mouse(int code, int row, int column, bool released, std::size_t length)
+{
+    const Step nothing{Outcome::Nothing, length, {}};
+    if (code < 0 || (code & 32) != 0)
+        return nothing;
+    TerminalEvent event;
+    event.kind = TerminalEvent::Kind::Mouse;
+    event.row = row;
+    event.column = column;
+    if ((code & 64) != 0) {
+        if (released || (code & 3) > 1)
+            return nothing;
+        event.button = (code & 3) == 0 ? MouseButton::WheelUp : MouseButton::WheelDown;
+        return {Outcome::Event, length, event};
+    }
+    const int button = code & 3;
+    std::optional<MouseButton> which;
+    if (button == 0)
+        which = MouseButton::Left;
+    else if (button == 2)
+        which = MouseButton::Right;
+    if (released || button == 3) {
+        // A classic release does not say which button it was.
+        if (button == 3)
+            which = pressed_;
+        pressed_.reset();
+        if (!which)
+            return nothing;
+        event.button = *which;
+        event.press = false;
+        return {Outcome::Event, length, event};
+    }
+    pressed_ = which;
+    if (!which)
+        return nothing;
+    event.button = *which;
+    return {Outcome::Event, length, event};
+}
+
+// A byte with its eighth bit set: the start of a UTF-8 character, or in
+// a terminal whose meta key sets that bit, Alt with the character below.
+TerminalDecoder::Step TerminalDecoder::Character(std::string_view bytes, bool all)
+{
+    const unsigned char lead = static_cast<unsigned char>(bytes[0]);
+    if (keyboard_.charset != TerminalCharset::Utf8) {
+        const char below = static_cast<char>(lead & 0x7F);
+        if (!keyboard_.eightBitMeta)
+            return {Outcome::Nothing, 1, {}};
+        if (Printable(static_cast<unsigned char>(below)))
+            return {Outcome::Event, 1, CharacterEvent(TerminalEvent::Kind::Alt, static_cast<unsigned char>(below))};
+        if (const std::optional<TerminalEvent> control = Control(below))
+            return {Outcome::Event, 1, *control};
+        return {Outcome::Nothing, 1, {}};
+    }
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+    } else {
+        return {Outcome::Nothing, 1, {}};
+    }
+    for (std::size_t at = 1; at < length; ++at) {
+        if (at == bytes.size())
+            return all ? Step{Outcome::Nothing, at, {}} : Step{Outcome::Incomplete, 0, {}};
+        const unsigned char next = static_cast<unsigned char>(bytes[at]);
+        if ((next & 0xC0) != 0x80)
+            return {Outcome::Nothing, at, {}};
+        code = (code << 6) | (next & 0x3F);
+    }
+    const bool shortest = (length == 3 && code >= 0x800) || (length == 4 && code >= 0x10000) || length == 2;
+    if (!shortest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || !Printable(code))
+        return {Outcome::Nothing, length, {}};
+    return {Outcome::Event, length, CharacterEvent(TerminalEvent::Kind::Character, code)};
 }
 
 }  // namespace zp::desktop

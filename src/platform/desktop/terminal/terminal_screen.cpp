@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,13 @@ std::string Capability(const char* name)
     return text;
 }
 
+// A terminal without an alternate screen (the text console) would keep
+// the drawing after curses has gone; it is cleared instead.
+std::string LeaveText()
+{
+    return Capability("rmcup").empty() ? Capability("clear") : std::string();
+}
+
 // What takes the screen down when there is no time for curses to do it:
 // mouse reports off, the keypad back in its normal mode, the cursor
 // shown, the screen the terminal had before.
@@ -76,6 +84,7 @@ std::string ResetText()
     reset += Capability("cnorm");
     reset += Capability("sgr0");
     reset += Capability("rmcup");
+    reset += LeaveText();
     return reset;
 }
 
@@ -88,12 +97,6 @@ std::FILE* Stream(int fd, const char* mode)
     if (stream == nullptr)
         ::close(copy);
     return stream;
-}
-
-bool HungUp(int fd)
-{
-    pollfd watched{fd, POLLIN, 0};
-    return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 }  // namespace
@@ -164,16 +167,19 @@ bool TerminalScreen::Start()
         return false;
     }
     set_term(screen_);
-    set_escdelay(escapeDelayMs);
     raw();
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    // Input is read by the screen, never by curses; a drawing is finished
+    // even when keys wait to be read.
+    typeahead(-1);
     keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
     curs_set(0);
     EnableTerminalMouse();
+    decoder_ = std::make_unique<TerminalDecoder>(DescribeKeyboard(Capability, tigetflag("km") > 0, charset_));
     signals_->SetReset(ResetText());
+    leave_ = LeaveText();
     held_ = std::make_unique<HeldOutput>();
 
     input_ = std::make_unique<QSocketNotifier>(fileno(in_), QSocketNotifier::Read);
@@ -190,6 +196,10 @@ void TerminalScreen::Stop()
     input_.reset();
     signalInput_.reset();
     endwin();
+    if (!leave_.empty()) {
+        ssize_t ignored = ::write(fd_, leave_.data(), leave_.size());
+        (void)ignored;
+    }
     delscreen(screen_);
     screen_ = nullptr;
     std::fclose(in_);
@@ -198,6 +208,8 @@ void TerminalScreen::Stop()
     ::tcsetattr(fd_, TCSADRAIN, &found_);
     signals_.reset();
     held_.reset();
+    decoder_.reset();
+    queued_.clear();
 }
 
 void TerminalScreen::Redraw()
@@ -213,17 +225,53 @@ void TerminalScreen::Redraw()
 
 void TerminalScreen::ReadInput()
 {
-    bool any = false;
-    while (Started()) {
-        const std::optional<TerminalEvent> event = ReadTerminalEvent();
-        if (!event)
-            break;
-        any = true;
-        Dispatch(*event);
-    }
-    if (!any && HungUp(fd_))
+    if (!ReadAvailable()) {
         HangUp();
+        Redraw();
+        return;
+    }
+    Deliver(decoder_->Take(false));
+    // The rest of a sequence that came in pieces is waited for a moment;
+    // then what came counts as it stands.
+    while (Started() && decoder_->Waiting()) {
+        const bool more = InputWithin(escapeDelayMs) && ReadAvailable();
+        Deliver(decoder_->Take(!more));
+    }
     Redraw();
+}
+
+// A signal that comes while waiting (a resize) does not cut the wait short.
+bool TerminalScreen::InputWithin(int milliseconds) const
+{
+    pollfd watched{fd_, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&watched, 1, milliseconds);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0 && (watched.revents & POLLIN) != 0;
+}
+
+// False when the terminal has gone away: it reads as always ready with
+// nothing in it.
+bool TerminalScreen::ReadAvailable()
+{
+    char bytes[4096];
+    const ssize_t count = ::read(fd_, bytes, sizeof bytes);
+    if (count > 0)
+        decoder_->Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
+    return count > 0 || (count < 0 && (errno == EAGAIN || errno == EINTR));
+}
+
+// Events go one by one to whichever layer is on top when each is reached;
+// a requester that opens in between takes the ones after it.
+void TerminalScreen::Deliver(const std::vector<TerminalEvent>& events)
+{
+    queued_.insert(queued_.end(), events.begin(), events.end());
+    while (Started() && !queued_.empty()) {
+        const TerminalEvent event = queued_.front();
+        queued_.pop_front();
+        Dispatch(event);
+    }
 }
 
 void TerminalScreen::Dispatch(const TerminalEvent& event)

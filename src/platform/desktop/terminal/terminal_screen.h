@@ -7,7 +7,9 @@
 #pragma once
 
 #include <QSocketNotifier>
+#include <deque>
 #include <memory>
+#include <string>
 #include <termios.h>
 #include <vector>
 
@@ -55,6 +57,9 @@ private:
     bool Start();
     void Stop();
     void ReadInput();
+    bool ReadAvailable();
+    bool InputWithin(int milliseconds) const;
+    void Deliver(const std::vector<TerminalEvent>& events);
     void TakeSignals();
     void Dispatch(const TerminalEvent& event);
     void InterruptLayers();
@@ -67,9 +72,12 @@ private:
     std::FILE* in_ = nullptr;
     std::FILE* out_ = nullptr;
     TerminalCharset charset_ = TerminalCharset::Ascii;
+    std::string leave_;
     std::vector<TerminalLayer*> layers_;
     std::unique_ptr<TerminalSignals> signals_;
     std::unique_ptr<HeldOutput> held_;
+    std::unique_ptr<TerminalDecoder> decoder_;
+    std::deque<TerminalEvent> queued_;
     std::unique_ptr<QSocketNotifier> input_;
     std::unique_ptr<QSocketNotifier> signalInput_;
 };

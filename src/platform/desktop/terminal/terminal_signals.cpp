@@ -1,6 +1,5 @@
 #include "terminal_signals.h"
 
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -10,7 +9,6 @@ namespace zp::desktop {
 
 namespace {
 
-constexpr std::array<int, 4> caught{SIGINT, SIGTERM, SIGHUP, SIGWINCH};
 constexpr char endByte = 'E';
 constexpr char resizeByte = 'R';
 
@@ -21,7 +19,13 @@ termios foundModes{};
 const char* resetText = nullptr;
 std::size_t resetLength = 0;
 volatile sig_atomic_t endAsked = 0;
-struct sigaction previous[caught.size()];
+struct sigaction previous[NSIG];
+bool handled[NSIG];
+
+bool AsksToEnd(int number)
+{
+    return number == SIGINT || number == SIGTERM || number == SIGHUP;
+}
 
 void RestoreAtOnce()
 {
@@ -32,22 +36,49 @@ void RestoreAtOnce()
     }
 }
 
+// The signal is raised again under the disposition it had before the
+// screen started (the default one, or a sanitizer's); it is blocked while
+// this handler runs and arrives as soon as the handler returns. A fault
+// that returns here happens again and meets the same disposition.
+void EndNow(int number)
+{
+    RestoreAtOnce();
+    ::sigaction(number, &previous[number], nullptr);
+    ::raise(number);
+}
+
 void OnSignal(int number)
 {
     const int saved = errno;
     if (number == SIGWINCH) {
         ssize_t ignored = ::write(writeEnd, &resizeByte, 1);
         (void)ignored;
-    } else if (endAsked != 0) {
-        RestoreAtOnce();
-        ::signal(number, SIG_DFL);
-        ::raise(number);
+    } else if (!AsksToEnd(number) || endAsked != 0) {
+        EndNow(number);
     } else {
         endAsked = 1;
         ssize_t ignored = ::write(writeEnd, &endByte, 1);
         (void)ignored;
     }
     errno = saved;
+}
+
+// The signals whose default action ends the process and that a handler
+// can catch.
+std::vector<int> EndingSignals()
+{
+    std::vector<int> ending{SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,
+                            SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ,
+                            SIGVTALRM, SIGPROF, SIGSYS, SIGPOLL};
+#ifdef SIGSTKFLT
+    ending.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+    ending.push_back(SIGPWR);
+#endif
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
+        ending.push_back(number);
+    return ending;
 }
 
 }  // namespace
@@ -62,22 +93,31 @@ TerminalSignals::TerminalSignals(int terminal, const termios& found)
     terminalFd = terminal;
     foundModes = found;
     endAsked = 0;
+    std::vector<int> caught = EndingSignals();
+    caught.push_back(SIGWINCH);
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     for (int number : caught)
         sigaddset(&action.sa_mask, number);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < caught.size(); ++i)
-        ::sigaction(caught[i], &action, &previous[i]);
+    for (int number : caught) {
+        handled[number] = false;
+        if (::sigaction(number, nullptr, &previous[number]) != 0 || previous[number].sa_handler == SIG_IGN)
+            continue;
+        handled[number] = ::sigaction(number, &action, nullptr) == 0;
+    }
 }
 
 TerminalSignals::~TerminalSignals()
 {
     if (readEnd_ < 0)
         return;
-    for (std::size_t i = 0; i < caught.size(); ++i)
-        ::sigaction(caught[i], &previous[i], nullptr);
+    for (int number = 1; number < NSIG; ++number) {
+        if (handled[number])
+            ::sigaction(number, &previous[number], nullptr);
+        handled[number] = false;
+    }
     ::close(writeEnd);
     ::close(readEnd_);
     writeEnd = -1;

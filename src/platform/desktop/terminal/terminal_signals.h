@@ -1,9 +1,12 @@
-// The signals that matter while the terminal is a screen: an interrupt,
+// The signals that matter while the terminal is a screen. An interrupt,
 // a termination or a hang-up asks the program to end the way its close
-// gadget does, and a resize asks for a redraw. The handlers only write a
-// byte to a pipe that the event loop watches. A second request to end
-// cannot wait for the program: it puts the terminal back as it was found
-// at once and lets the signal take its default course.
+// gadget does, and a resize asks for a redraw: their handlers only write
+// a byte to a pipe that the event loop watches. Every other signal that
+// would end the process cannot wait for the program: it puts the terminal
+// back as it was found at once and lets the signal take its course, so
+// the parent sees the status it always would. A second request to end
+// does the same. A signal that was ignored when the screen started stays
+// ignored.
 #pragma once
 
 #include <string>
