@@ -84,10 +84,19 @@ start_picker_fed() {
 }
 
 # Waits for a visible window with exactly that title and prints its id.
+# What a case that waited in vain can say: whether the picker still runs,
+# what it wrote on stderr, and which windows the display shows.
+window_diagnosis() {
+    local running=no names
+    [ -n "$(marked_processes)" ] && running=yes
+    names=$(xdotool search --name . getwindowname %@ 2>/dev/null | paste -sd'|')
+    echo "picker running: $running; stderr: $(cat "$SESSION_DIR/stderr" 2>/dev/null); windows: ${names:-none}"
+}
+
 wait_window() {
     local id
     id=$(timeout "$WINDOW_LIMIT" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-    [ -n "$id" ] || fail "no window titled \"$1\" appeared (picker's stderr: $(cat "$SESSION_DIR/stderr" 2>/dev/null))"
+    [ -n "$id" ] || fail "no window titled \"$1\" appeared within ${WINDOW_LIMIT}s; $(window_diagnosis)"
     # Give the toolkit a moment to paint before anyone looks or clicks.
     sleep 0.3
     echo "$id"
