@@ -51,6 +51,12 @@ void DesktopHost::MakingObject()
     ConnectDesktop();
 }
 
+std::string DesktopHost::SpoolDirectory()
+{
+    const char* dir = std::getenv("TMPDIR");
+    return dir != nullptr && *dir != '\0' ? std::string(dir) : Host::SpoolDirectory();
+}
+
 // The catalog of the user's language, from where the program's catalogs
 // are installed; none when the user's language is the built-in one.
 std::optional<std::map<long, std::string>> DesktopHost::LoadCatalog(std::string_view name,

@@ -33,6 +33,8 @@ public:
     bool Fails(Acquisition what, std::string_view detail) override;
     // The desktop is reached when the first toolkit object is made.
     void MakingObject() override;
+    // $TMPDIR where it is set.
+    std::string SpoolDirectory() override;
     std::optional<std::map<long, std::string>> LoadCatalog(std::string_view name,
                                                            std::string_view builtInLanguage) override;
     bool ShowWindow(WindowObject& window) override;

@@ -1,6 +1,7 @@
 #include "sim_host.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "platform/system/events.h"
@@ -40,6 +41,11 @@ bool SimHost::Fails(Acquisition what, std::string_view detail) {
     if (!note) return false;
     Journal("# fault: " + *note);
     return true;
+}
+
+std::string SimHost::SpoolDirectory() {
+    const char* dir = std::getenv("TMPDIR");
+    return dir != nullptr && *dir != '\0' ? std::string(dir) : Host::SpoolDirectory();
 }
 
 std::optional<std::map<long, std::string>> SimHost::LoadCatalog(std::string_view name,

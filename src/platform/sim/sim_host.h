@@ -31,6 +31,8 @@ public:
     bool HasInterface(std::string_view library, std::string_view interface) override;
     bool HasClass(std::string_view name) override;
     bool Fails(Acquisition what, std::string_view detail) override;
+    // $TMPDIR where it is set, as a test run sets it.
+    std::string SpoolDirectory() override;
     std::optional<std::map<long, std::string>> LoadCatalog(std::string_view name,
                                                            std::string_view builtInLanguage) override;
     std::uint32_t ApplicationID() override { return scenario_.appID; }

@@ -94,7 +94,7 @@ FileRecord OpenForReading(const char* path)
     }
     if (!IsStream(status.st_mode))
         return {fd, path};
-    const Spool spool = SpoolStream(fd, kLongestReadable);
+    const Spool spool = SpoolStream(fd, kLongestReadable, CurrentHost().SpoolDirectory());
     if (spool.outcome == Spool::Outcome::TooLong)
         return {fd, path, true};
     ::close(fd);

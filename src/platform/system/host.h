@@ -72,6 +72,10 @@ public:
     virtual std::optional<std::map<long, std::string>> LoadCatalog(std::string_view name,
                                                                    std::string_view builtInLanguage) = 0;
 
+    // The folder where a stream (a pipe, a FIFO, a device) is kept in a
+    // file without a name while the program reads it as a file.
+    virtual std::string SpoolDirectory() { return "/tmp"; }
+
     // The identifier a successful registration returns.
     virtual std::uint32_t ApplicationID() { return 1; }
     // A successful registration normally yields a port; false makes the

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,17 +37,10 @@ private:
     int fd_;
 };
 
-std::string TemporaryDirectory()
-{
-    const char* dir = std::getenv("TMPDIR");
-    return dir != nullptr && *dir != '\0' ? dir : "/tmp";
-}
-
 // A file with no name from the start where the file system allows it;
 // elsewhere one that loses its name as soon as it is made.
-int UnlinkedTemporaryFile()
+int UnlinkedTemporaryFile(const std::string& dir)
 {
-    const std::string dir = TemporaryDirectory();
     const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0)
         return fd;
@@ -76,9 +68,9 @@ bool WriteFully(int fd, const char* bytes, std::size_t length)
 
 }  // namespace
 
-Spool SpoolStream(int source, std::int64_t longest)
+Spool SpoolStream(int source, std::int64_t longest, const std::string& directory)
 {
-    OwnedFd spool(UnlinkedTemporaryFile());
+    OwnedFd spool(UnlinkedTemporaryFile(directory));
     if (spool.Get() < 0)
         return {};
     std::vector<char> chunk(kChunk);

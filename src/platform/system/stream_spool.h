@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zp {
 
@@ -19,8 +20,8 @@ struct Spool {
 
 // Reads source until its end. Reading stops at the first byte past longest,
 // and the spool is then given back at once, so it never holds more than
-// longest bytes. The temporary file lies in $TMPDIR, or /tmp, and has no
-// name, so nothing is left behind whatever becomes of the process.
-Spool SpoolStream(int source, std::int64_t longest);
+// longest bytes. The temporary file lies in directory and has no name, so
+// nothing is left behind whatever becomes of the process.
+Spool SpoolStream(int source, std::int64_t longest, const std::string& directory);
 
 }  // namespace zp

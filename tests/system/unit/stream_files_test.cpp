@@ -22,9 +22,14 @@ constexpr int64 kLongestReadable = INT32_MAX;
 // Spools go to a directory of the test's own, where they must never show.
 class StreamFilesTest : public SystemTest {
 protected:
+    void SetUp() override
+    {
+        SystemTest::SetUp();
+        host.spoolDirectory = spoolDir.path;
+    }
+
     ScratchDir fifoDir;
     ScratchDir spoolDir;
-    ScopedTmpdir tmpdir{spoolDir.path};
 };
 
 struct StreamCase {
@@ -109,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Characters, Devices,
 TEST_F(StreamFilesTest, StreamWithoutASpoolDoesNotOpen)
 {
     StreamWriter stream(StreamWriter::Kind::Pipe, fifoDir, {"a\n"});
-    ScopedTmpdir missing(spoolDir.path + "/missing");
+    host.spoolDirectory = spoolDir.path + "/missing";
     EXPECT_EQ(IDOS->Open(stream.Path().c_str(), MODE_OLDFILE), 0);
     EXPECT_TRUE(ProgramHolds().empty());
 }

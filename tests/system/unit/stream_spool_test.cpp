@@ -46,7 +46,7 @@ TEST_P(SpoolStreamTest, KeepsTheStreamUpToTheLimit)
     StreamWriter stream(StreamWriter::Kind::Pipe, dir, {spoolCase.bytes});
     const int source = ::open(stream.Path().c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(source, 0);
-    const Spool spool = SpoolStream(source, spoolCase.longest);
+    const Spool spool = SpoolStream(source, spoolCase.longest, dir.path);
     ASSERT_EQ(spool.outcome, spoolCase.outcome);
     if (spool.outcome == Spool::Outcome::Kept) {
         struct stat status{};
@@ -83,10 +83,7 @@ TEST(SpoolStreamPlace, NoTemporaryDirectoryMeansNoSpool)
     StreamWriter stream(StreamWriter::Kind::Pipe, dir, {"a\n"});
     const int source = ::open(stream.Path().c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(source, 0);
-    const Spool spool = [&] {
-        ScopedTmpdir missing(dir.path + "/missing");
-        return SpoolStream(source, 5);
-    }();
+    const Spool spool = SpoolStream(source, 5, dir.path + "/missing");
     EXPECT_EQ(spool.outcome, Spool::Outcome::Failed);
     EXPECT_EQ(spool.fd, -1);
     ::close(source);

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -41,29 +40,6 @@ public:
     bool Empty() const { return std::filesystem::is_empty(path); }
 
     std::string path;
-};
-
-// TMPDIR set to a directory for the length of a scope.
-class ScopedTmpdir {
-public:
-    explicit ScopedTmpdir(const std::string& dir)
-    {
-        if (const char* before = std::getenv("TMPDIR"))
-            before_ = before;
-        ::setenv("TMPDIR", dir.c_str(), 1);
-    }
-    ~ScopedTmpdir()
-    {
-        if (before_)
-            ::setenv("TMPDIR", before_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
-    ScopedTmpdir(const ScopedTmpdir&) = delete;
-    ScopedTmpdir& operator=(const ScopedTmpdir&) = delete;
-
-private:
-    std::optional<std::string> before_;
 };
 
 class StreamWriter {

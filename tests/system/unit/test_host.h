@@ -40,6 +40,7 @@ public:
     }
     // Where in `asked` each MakingObject came.
     void MakingObject() override { makingAt.push_back(asked.size()); }
+    std::string SpoolDirectory() override { return spoolDirectory; }
     std::uint32_t ApplicationID() override { return 7; }
     bool RegistrationHasPort() override { return withPort; }
     bool ShowWindow(WindowObject&) override { ++shown; return true; }
@@ -71,6 +72,7 @@ public:
     std::set<Acquisition> failing;
     std::optional<std::map<long, std::string>> catalog;
     bool withPort = true;
+    std::string spoolDirectory = "/tmp";
     int shown = 0, hidden = 0, icons = 0, iconsRemoved = 0, waits = 0;
     std::function<void()> onWait;
     std::vector<std::pair<Acquisition, std::string>> asked;

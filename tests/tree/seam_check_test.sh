@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The seam check on a copy of the tree with one violation planted, and on
+# the copy as it is: it must fail on each violation and name it, and pass
+# the sound tree and what the seam allows.
+#
+#   bash seam_check_test.sh CASE
+#
+# with ZP_SOURCE (the tree) and ZP_QTCORE (Qt Core's headers) set.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+copy=$(mktemp -d "${TMPDIR:-/tmp}/zp-seam.XXXXXX")
+trap 'rm -rf "$copy"' EXIT
+cp -r "$ZP_SOURCE/src" "$ZP_SOURCE/tools" "$copy/"
+
+# The links of a sound build.
+cat >"$copy/links.txt" <<'LINKS'
+zp_system
+zp_sim zp_system
+zp_widgets zp_system;Qt6::Widgets
+zp_terminal zp_system;Qt6::Core;PkgConfig::NCURSESW
+zp_desktop zp_system;zp_widgets;zp_terminal;Qt6::Widgets;Qt6::DBus;PkgConfig::XCB
+LINKS
+
+plant() {
+    printf '%s\n' "$2" >>"$copy/$1"
+}
+
+# link TARGET LIBRARY: the target links the library too.
+link() {
+    sed -i -E "s|^$1( (.*))?\$|$1 \\2;$2|" "$copy/links.txt"
+}
+
+# expect_failure MESSAGE: the check fails and prints MESSAGE.
+expect_failure() {
+    local output
+    if output=$(bash "$here/seam_check.sh" "$copy" "$ZP_QTCORE" "$copy/links.txt" 2>&1); then
+        echo "seam check passed, expected: $1" >&2
+        exit 1
+    fi
+    if [[ $output != *"$1"* ]]; then
+        printf 'seam check failed without saying "%s":\n%s\n' "$1" "$output" >&2
+        exit 1
+    fi
+}
+
+expect_pass() {
+    bash "$here/seam_check.sh" "$copy" "$ZP_QTCORE" "$copy/links.txt"
+}
+
+terminal=src/platform/desktop/terminal/terminal_window.cpp
+widget=src/platform/desktop/widgets/entry_model.cpp
+model=src/platform/system/lists.cpp
+
+case $1 in
+sound_tree)
+    expect_pass
+    ;;
+terminal_may_use_qt_core)
+    plant "$terminal" '#include <QTimer>'
+    expect_pass
+    ;;
+terminal_sees_widget)
+    plant "$terminal" '#include "platform/desktop/widgets/entry_model.h"'
+    expect_failure "$terminal: includes \"platform/desktop/widgets/entry_model.h\" of the widgets, which the terminal may not see"
+    ;;
+terminal_sees_qt_gui)
+    plant "$terminal" '#include <QWidget>'
+    expect_failure "$terminal: includes <QWidget>, but the terminal sees nothing of Qt beyond Qt Core"
+    ;;
+widget_sees_terminal)
+    plant "$widget" '#include "../terminal/terminal_text.h"'
+    expect_failure "$widget: includes \"../terminal/terminal_text.h\" of the terminal"
+    ;;
+model_sees_qt)
+    plant "$model" '#include <QString>'
+    expect_failure "$model: includes <QString>, but the model sees no toolkit"
+    ;;
+model_sees_ncurses)
+    plant "$model" '#  include <curses.h>'
+    expect_failure "$model: includes <curses.h>, but the model sees no toolkit"
+    ;;
+model_sees_program)
+    plant "$model" '#include "main_window.h"'
+    expect_failure "$model: includes \"main_window.h\" of the program"
+    ;;
+model_reads_environment)
+    plant "$model" 'static const char* home = std::getenv("HOME");'
+    expect_failure "$model: reads the environment, which the model is told by its host"
+    ;;
+model_sees_host)
+    plant "$model" '#include "platform/sim/sim_host.h"'
+    expect_failure "$model: includes \"platform/sim/sim_host.h\" of the sim"
+    ;;
+sim_sees_desktop)
+    plant src/platform/sim/sim_host.cpp '#include "platform/desktop/desktop_host.h"'
+    expect_failure "src/platform/sim/sim_host.cpp: includes \"platform/desktop/desktop_host.h\" of the router"
+    ;;
+program_sees_model)
+    plant src/main.cpp '#include "platform/system/events.h"'
+    expect_failure "src/main.cpp: includes \"platform/system/events.h\" of the model"
+    ;;
+program_sees_posix)
+    plant src/about.cpp '#include <unistd.h>'
+    expect_failure "src/about.cpp: includes <unistd.h>, but the program sees only the C and C++ library"
+    ;;
+include_of_no_file)
+    plant src/about.cpp '#include "nowhere.h"'
+    expect_failure "src/about.cpp: includes \"nowhere.h\", which is no file of the tree"
+    ;;
+terminal_links_widgets)
+    link zp_terminal Qt6::Widgets
+    expect_failure "zp_terminal: links Qt6::Widgets"
+    ;;
+terminal_links_gui_through_a_target)
+    link zp_terminal zp_widgets
+    expect_failure "zp_terminal: links Qt6::Widgets"
+    ;;
+model_links_ncurses)
+    link zp_system PkgConfig::NCURSESW
+    expect_failure "zp_system: links PkgConfig::NCURSESW"
+    ;;
+*)
+    echo "seam_check_test.sh: no case $1" >&2
+    exit 2
+    ;;
+esac
