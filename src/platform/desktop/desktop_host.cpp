@@ -5,6 +5,7 @@
 
 #include "catalog_lookup.h"
 #include "desktop_screens.h"
+#include "display_watch.h"
 #include "dock_bus.h"
 #include "platform/system/events.h"
 #include "platform/system/screens.h"
@@ -97,8 +98,10 @@ bool DesktopHost::ConnectDesktop()
         }
     }
     desktop_ = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (desktop_)
+    if (desktop_) {
         terminal_ = TerminalHost::Open(false, [this] { AfterPost(); });
+        watch_ = DisplayWatch::Start([this](WId id) { WindowGone(id); }, [this] { DisplayBroken(); });
+    }
     if (!desktop_ && !terminal_)
         return false;
     if (desktop_) {
@@ -121,6 +124,7 @@ void DesktopHost::Disconnect()
     views_.clear();
     terminal_.reset();
     dock_.reset();
+    watch_.reset();
     application_.reset();
     if (connectedHost == this)
         connectedHost = nullptr;
@@ -188,8 +192,10 @@ void DesktopHost::HideIcon(WindowObject& window)
 
 void DesktopHost::WindowToFront(WindowObject& window)
 {
-    if (MainWindowView* view = ViewOf(window))
+    if (MainWindowView* view = ViewOf(window)) {
+        view->ShowIfUnmapped();
         view->raise();
+    }
 }
 
 void DesktopHost::ActivateWindow(WindowObject& window)
@@ -217,7 +223,10 @@ unsigned DesktopHost::RunRequester(RequesterObject& requester, WindowObject* par
     MainWindowView* owner = parent != nullptr ? ViewOf(*parent) : nullptr;
     QWidget* over = owner != nullptr && owner->isVisible() && !owner->Iconified() ? owner : nullptr;
     RequesterDialog dialog(requester, over);
-    dialog.exec();
+    requester_ = &dialog;
+    if (!watch_ || !watch_->IsBroken())
+        dialog.exec();
+    requester_ = nullptr;
     return 0;
 }
 
@@ -258,6 +267,26 @@ bool DesktopHost::WithdrawApplication(std::uint32_t)
     const bool withdrawn = dock_->Withdraw();
     dock_.reset();
     return withdrawn;
+}
+
+void DesktopHost::WindowGone(WId id)
+{
+    for (auto& [window, view] : views_) {
+        if (view->internalWinId() == id) {
+            view->PostClose();
+            return;
+        }
+    }
+}
+
+// Nothing more can be drawn or read: an open requester gives up at once,
+// and every window the program still has is closed.
+void DesktopHost::DisplayBroken()
+{
+    if (requester_ != nullptr)
+        requester_->reject();
+    for (auto& [window, view] : views_)
+        view->PostClose();
 }
 
 void DesktopHost::AfterPost()

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
@@ -195,6 +196,17 @@ void MainWindowView::resizeEvent(QResizeEvent* event)
     FitFrame();
 }
 
+// A window another client unmapped is still visible to the toolkit, but
+// the window manager no longer manages it: only showing it anew brings it
+// back.
+void MainWindowView::ShowIfUnmapped()
+{
+    if (!isVisible() || isMinimized() || iconified_ || windowHandle() == nullptr || windowHandle()->isExposed())
+        return;
+    hide();
+    show();
+}
+
 void MainWindowView::BringToFront()
 {
     raise();
@@ -237,6 +249,11 @@ void MainWindowView::closeEvent(QCloseEvent* event)
 {
     // The program decides whether the window goes away.
     event->ignore();
+    PostClose();
+}
+
+void MainWindowView::PostClose()
+{
     PostCloseWindow(window_);
     Posted();
 }

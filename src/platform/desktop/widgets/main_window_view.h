@@ -36,6 +36,10 @@ public:
     void HideTrayIcon();
     bool Iconified() const { return iconified_; }
     void BringToFront();
+    void ShowIfUnmapped();
+    // What the close gadget tells the program, for a window that went
+    // away without it (destroyed by another client, or its display lost).
+    void PostClose();
 
     EntryListView* List() const { return list_; }
     QPushButton* CancelButton() const { return cancel_; }

@@ -208,6 +208,34 @@ case_million_end_return() {
     expect_output '1000000\n'
 }
 
+# A window or display taken away from outside ends the picker as its close
+# gadget would: nothing printed, status 0, and no window left waiting.
+case_window_destroyed() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    xdotool windowclose "$w"
+    finish_picker
+    expect_output ''
+}
+
+case_window_killed() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    xdotool windowkill "$w"
+    finish_picker
+    expect_output ''
+}
+
+case_display_lost() {
+    start_picker "$fruit"
+    wait_window Zarnopicker >/dev/null
+    kill "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=
+    finish_picker
+    expect_output ''
+}
+
 # Lists that come from pipes: the window opens once the writer has closed
 # its end, and holds every line it wrote.
 fruit_lines() {
