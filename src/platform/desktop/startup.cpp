@@ -3,6 +3,7 @@
 // the desktop host is installed first, and after main the windows and the
 // toolkit go away before the process ends. The command line belongs to
 // the program and is not looked at here.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,6 +28,10 @@ void AfterMain()
 struct StartUp {
     StartUp()
     {
+        // A pick written to a pipe whose reader has gone cannot be
+        // delivered; the write fails quietly instead of ending the program
+        // by a signal, and the command ends with its status 0.
+        std::signal(SIGPIPE, SIG_IGN);
         zp::InstallHost(&TheHost);
         std::string missing;
         if (!zp::OpenToolkitClasses(&missing)) {

@@ -236,6 +236,21 @@ case_display_lost() {
     expect_output ''
 }
 
+# A pick written to a pipe whose reader has gone: the pick is lost, and
+# the picker still ends with status 0 and nothing on standard error.
+case_pick_into_closed_pipe() {
+    (
+        timeout "$PICKER_LIMIT" "$ZP_PICKER" "$fruit" TEXT 2>"$SESSION_DIR/stderr" </dev/null | true
+        echo "${PIPESTATUS[0]}" >"$SESSION_DIR/status"
+    ) &
+    PICKER_PID=$!
+    : >"$SESSION_DIR/stdout"
+    wait_window Zarnopicker >/dev/null
+    xdotool key Down Return
+    finish_picker
+    expect_output ''
+}
+
 # Lists that come from pipes: the window opens once the writer has closed
 # its end, and holds every line it wrote.
 fruit_lines() {
