@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display_probe.h"
+#include "font_language.h"
 
 namespace zp::desktop {
 
@@ -34,6 +35,7 @@ std::unique_ptr<QApplication> StartApplication()
     if (!platform)
         return nullptr;
     ::setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
+    SettleFontLanguage();
     auto application = std::make_unique<QApplication>(applicationArgc, applicationArgv);
     QApplication::setApplicationName(applicationName);
     QApplication::setQuitOnLastWindowClosed(false);

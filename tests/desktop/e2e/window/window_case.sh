@@ -236,6 +236,18 @@ case_display_lost() {
     expect_output ''
 }
 
+# Whatever the locale variables hold, nothing appears on standard error.
+case_odd_locales() {
+    local value
+    for value in 'de_DE!x' $'de_\xc3\xa4\xc3' $'\xff\xfe\xfd' 'deutsch' 'de_DE.UTF-8@'; do
+        LC_ALL= LC_CTYPE= LC_MESSAGES= LANG=$value start_picker "$fruit" TEXT
+        wait_window Zarnopicker >/dev/null
+        xdotool key Down Return
+        finish_picker
+        expect_output 'banana\n'
+    done
+}
+
 # A pick written to a pipe whose reader has gone: the pick is lost, and
 # the picker still ends with status 0 and nothing on standard error.
 case_pick_into_closed_pipe() {
