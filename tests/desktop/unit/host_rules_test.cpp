@@ -1,5 +1,5 @@
 // Decisions the desktop host makes before and around the toolkit: which
-// platform to start on, which session bus it may reach, what an odd window size becomes, how a label's
+// platform to start on, which session bus it may reach, where a window of an odd size goes, how a label's
 // mnemonic is written, which language the font library is given.
 #include <QFile>
 #include <QTemporaryDir>
@@ -155,24 +155,25 @@ TEST(SessionBus, ABusIsReachableWhereASocketAccepts)
     }
 }
 
-TEST(WindowSize, OddSizesBecomeUsableOnes)
+TEST(WindowSize, OddSizesBecomeUsableOnesCentredOnTheArea)
 {
     const QSize smallest(120, 90);
-    const QSize screen(1280, 1024);
+    // An available area that does not start at the screen's corner.
+    const QRect area(0, 24, 1280, 1000);
     struct Case {
         long width, height;
-        QSize outer;
+        QRect outer;
     };
     const Case cases[] = {
-        {200, 200, {200, 200}},    {0, 0, smallest},          {-5, 300, {120, 300}},
-        {10, 10, smallest},        {5000, 5000, screen},      {1280, 1, {1280, 90}},
-        {2147483647, -2147483647 - 1, {1280, 90}},
+        {200, 200, {540, 424, 200, 200}},   {0, 0, {580, 479, 120, 90}},      {-5, 300, {580, 374, 120, 300}},
+        {10, 10, {580, 479, 120, 90}},      {5000, 5000, area},               {1280, 1, {0, 479, 1280, 90}},
+        {2147483647, -2147483647 - 1, {0, 479, 1280, 90}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        EXPECT_EQ(OuterWindowSize(c.width, c.height, smallest, screen), c.outer);
+        EXPECT_EQ(OuterWindowFrame(c.width, c.height, smallest, area), c.outer);
     }
-    EXPECT_EQ(OuterWindowSize(0, 0, QSize(2000, 2000), screen), screen) << "never larger than the screen";
+    EXPECT_EQ(OuterWindowFrame(0, 0, QSize(2000, 2000), area), area) << "never larger than the area";
 }
 
 TEST(Labels, UnderscoreMarksTheMnemonic)

@@ -150,6 +150,21 @@ case_default_size() {
     expect_output ''
 }
 
+# A height below the smallest that fits is enlarged to it, and the frame
+# of that size is centred.
+case_enlarged_centred() {
+    start_picker "$fruit" WIDTH 300 HEIGHT 100
+    w=$(wait_window Zarnopicker)
+    read -r x y width height <<<"$(outer_geometry "$w")"
+    [[ $width = 300 && $height -gt 100 ]] || fail "outer size ${width}x$height, not 300 wide and enlarged"
+    [[ $(((1280 - width) / 2 - x)) -ge -1 && $(((1280 - width) / 2 - x)) -le 1 ]] || fail "left edge $x is not centred"
+    [[ $(((1024 - height) / 2 - y)) -ge -1 && $(((1024 - height) / 2 - y)) -le 1 ]] ||
+        fail "top edge $y is not centred for a height of $height"
+    xdotool key Escape
+    finish_picker
+    expect_output ''
+}
+
 case_oversized() {
     start_picker "$fruit" WIDTH 5000 HEIGHT -3
     w=$(wait_window Zarnopicker)
