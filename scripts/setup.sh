@@ -14,6 +14,7 @@ packages=(
     dbus libglib2.0-bin dbus-x11                  # private session buses, gdbus, dbus-launch
     libncurses-dev tmux                           # the terminal screen and its tests
     shellcheck                                    # checking the test scripts
+    valgrind                                      # the picker under memcheck
 )
 
 missing=()
