@@ -251,6 +251,20 @@ case_display_lost() {
     expect_output ''
 }
 
+# The display lost while the About requester waits: the requester gives
+# up and the picker ends.
+case_display_lost_in_about() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    open_menu_item "$w" 1
+    wait_window "About Zarnopicker" >/dev/null
+    kill "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=
+    finish_picker
+    expect_output ''
+}
+
 # Whatever the locale variables hold, nothing appears on standard error.
 case_odd_locales() {
     local value
