@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config libgtest-dev # the build and the unit tests
     clang libclang-rt-dev                         # fuzzing the catalog reader
-    qt6-base-dev libxcb1-dev libglib2.0-dev       # the desktop host
+    qt6-base-dev libxcb1-dev libx11-dev libglib2.0-dev # the desktop host
     fonts-dejavu-core                             # the desktop host's font
     xvfb openbox xdotool x11-utils procps         # end-to-end tests on a virtual desktop
     dbus libglib2.0-bin dbus-x11                  # private session buses, gdbus, dbus-launch

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
+#include <X11/Xlib.h>
 #include <glib.h>
 #include <xcb/xcb.h>
 
@@ -41,13 +42,32 @@ gboolean DispatchBreak(GSource*, GSourceFunc callback, gpointer data)
 
 GSourceFuncs breakFunctions = {PrepareBreak, CheckBreak, DispatchBreak, nullptr, nullptr, nullptr};
 
-xcb_connection_t* X11Connection()
+QNativeInterface::QX11Application* X11Application()
 {
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (application == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
-    auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
+    return application->nativeInterface<QNativeInterface::QX11Application>();
+}
+
+// The toolkit reaches the display through the X library too, which on a
+// broken connection prints a line and ends the process. Here it does
+// neither; the connection's error is then the watch's to act on.
+int QuietIOError(Display*)
+{
+    return 0;
+}
+
+void StayAfterIOError(Display*, void*)
+{
+}
+
+void KeepXlibQuiet(Display* display)
+{
+    if (display == nullptr)
+        return;
+    XSetIOErrorHandler(QuietIOError);
+    XSetIOErrorExitHandler(display, StayAfterIOError, nullptr);
 }
 
 // The toolkit runs its main thread's loop on the default main context
@@ -63,9 +83,11 @@ bool LoopIsJoinable()
 
 std::unique_ptr<DisplayWatch> DisplayWatch::Start(WindowGone windowGone, Broken broken)
 {
-    xcb_connection_t* connection = X11Connection();
+    QNativeInterface::QX11Application* x11 = X11Application();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
     if (connection == nullptr || !LoopIsJoinable())
         return nullptr;
+    KeepXlibQuiet(x11->display());
     return std::unique_ptr<DisplayWatch>(new DisplayWatch(connection, std::move(windowGone), std::move(broken)));
 }
 

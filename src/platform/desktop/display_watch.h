@@ -1,9 +1,10 @@
 // Watches the X display for what another client or the server itself
 // does to the picker: a window destroyed from outside, or the connection
-// broken (the server gone, or the client killed). The toolkit's X plugin
-// ends the process with status 1 as soon as it notices a broken
-// connection; the watch notices first and keeps the plugin from running
-// again, so that the host can end the program as the close gadget would.
+// broken (the server gone, or the client killed). The toolkit's X plugin,
+// and the X library beneath it, end the process with status 1 as soon as
+// they notice a broken connection; the watch notices first, keeps the
+// plugin from running again and the library from ending anything, so
+// that the host can end the program as the close gadget would.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
