@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
-#include <algorithm>
 
 #include "entry_list_view.h"
 #include "entry_model.h"
