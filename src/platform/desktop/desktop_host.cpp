@@ -279,14 +279,18 @@ void DesktopHost::WindowGone(WId id)
     }
 }
 
-// Nothing more can be drawn or read: an open requester gives up at once,
-// and every window the program still has is closed.
+// Nothing more can be drawn or read on the display: an open requester
+// gives up at once, and the window is closed. A window in the terminal is
+// closed too, since the toolkit's event loop, which the terminal shares,
+// cannot go on without the display.
 void DesktopHost::DisplayBroken()
 {
     if (requester_ != nullptr)
         requester_->reject();
-    for (auto& [window, view] : views_)
-        view->PostClose();
+    if (WindowObject* window = LiveWindowObject()) {
+        PostCloseWindow(*window);
+        AfterPost();
+    }
 }
 
 void DesktopHost::AfterPost()

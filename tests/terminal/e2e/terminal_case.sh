@@ -385,6 +385,19 @@ case_pick_into_closed_pipe() {
     expect_output ''
 }
 
+# The display lost while the window is in the terminal: the picker ends as
+# its close gadget would, and leaves the terminal as it found it.
+case_display_lost_under_terminal_window() {
+    start_display
+    start_picker "$fruit" PUBSCREEN Terminal TEXT
+    wait_screen apple
+    kill "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=
+    finish_picker
+    expect_output ''
+}
+
 name=${1:-}
 declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
 "case_$name"
