@@ -376,6 +376,7 @@ case_no_display_no_terminal() {
 # with status 0 and writes nothing on standard error.
 case_pick_into_closed_pipe() {
     local picker=$ZP_PICKER
+    # shellcheck disable=SC2016 # expanded by the wrapper when it runs
     printf '#!/usr/bin/env bash\n%q "$@" | true\nexit "${PIPESTATUS[0]}"\n' "$picker" >"$SESSION_DIR/piped.sh"
     chmod +x "$SESSION_DIR/piped.sh"
     ZP_PICKER=$SESSION_DIR/piped.sh start_picker "$fruit" TEXT

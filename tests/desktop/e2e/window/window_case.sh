@@ -269,7 +269,7 @@ case_display_lost_in_about() {
 case_odd_locales() {
     local value
     for value in 'de_DE!x' $'de_\xc3\xa4\xc3' $'\xff\xfe\xfd' 'deutsch' 'de_DE.UTF-8@'; do
-        LC_ALL= LC_CTYPE= LC_MESSAGES= LANG=$value start_picker "$fruit" TEXT
+        LC_ALL='' LC_CTYPE='' LC_MESSAGES='' LANG=$value start_picker "$fruit" TEXT
         wait_window Zarnopicker >/dev/null
         xdotool key Down Return
         finish_picker
