@@ -9,9 +9,11 @@
 namespace zp::desktop {
 
 // A main-loop source of a higher priority than the toolkit's own. Once
-// the connection has broken it stays ready, and the main loop never runs
-// a lower-priority source again in the same pass: the X plugin's source,
-// which would end the process, is starved for the rest of the run.
+// the connection has broken it stays ready, and while a source is ready
+// the main loop dispatches none of a lower priority: the X plugin's
+// source, which would end the process, never runs again. Neither do the
+// toolkit's timers and posted events, so the host has the program end
+// straight away.
 struct DisplayWatch::BreakSource {
     GSource base;
     DisplayWatch* watch;
