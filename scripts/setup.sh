@@ -8,7 +8,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config libgtest-dev # the build and the unit tests
     clang libclang-rt-dev                         # fuzzing the catalog reader
-    qt6-base-dev libxcb1-dev fonts-dejavu-core    # the desktop host
+    qt6-base-dev libxcb1-dev libx11-dev libglib2.0-dev # the desktop host
+    fonts-dejavu-core                             # the desktop host's font
     qt6-base-private-dev libwayland-dev           # the desktop host on Wayland
     qt6-wayland                                   # the toolkit's Wayland plugin
     xvfb openbox xdotool x11-utils procps         # end-to-end tests on a virtual desktop
@@ -20,6 +21,7 @@ packages=(
     scdoc man-db                                  # the manual page, and reading it
     dpkg-dev lintian                              # the Debian package, and checking it
     desktop-file-utils bash-completion            # checking the desktop entry and the completion
+    valgrind                                      # the picker under memcheck
 )
 
 missing=()

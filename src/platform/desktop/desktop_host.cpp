@@ -5,6 +5,7 @@
 #include "catalog_lookup.h"
 #include "compositor_sync.h"
 #include "desktop_screens.h"
+#include "display_watch.h"
 #include "dock_bus.h"
 #include "platform/system/events.h"
 #include "platform/system/screens.h"
@@ -85,8 +86,10 @@ bool DesktopHost::ConnectDesktop()
         }
     }
     desktop_ = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (desktop_)
+    if (desktop_) {
         terminal_ = TerminalHost::Open(false, [this] { AfterPost(); });
+        watch_ = DisplayWatch::Start([this](WId id) { WindowGone(id); }, [this] { DisplayBroken(); });
+    }
     if (!desktop_ && !terminal_)
         return false;
     if (desktop_) {
@@ -109,6 +112,7 @@ void DesktopHost::Disconnect()
     views_.clear();
     terminal_.reset();
     dock_.reset();
+    watch_.reset();
     if (application_)
         WaitForCompositor();
     application_.reset();
@@ -176,8 +180,10 @@ void DesktopHost::HideIcon(WindowObject& window)
 
 void DesktopHost::WindowToFront(WindowObject& window)
 {
-    if (MainWindowView* view = ViewOf(window))
+    if (MainWindowView* view = ViewOf(window)) {
+        view->ShowIfUnmapped();
         view->raise();
+    }
 }
 
 void DesktopHost::ActivateWindow(WindowObject& window)
@@ -205,7 +211,10 @@ unsigned DesktopHost::RunRequester(RequesterObject& requester, WindowObject* par
     MainWindowView* owner = parent != nullptr ? ViewOf(*parent) : nullptr;
     QWidget* over = owner != nullptr && owner->isVisible() && !owner->Iconified() ? owner : nullptr;
     RequesterDialog dialog(requester, over);
-    dialog.exec();
+    requester_ = &dialog;
+    if (!watch_ || !watch_->IsBroken())
+        dialog.exec();
+    requester_ = nullptr;
     return 0;
 }
 
@@ -246,6 +255,30 @@ bool DesktopHost::WithdrawApplication(std::uint32_t)
     const bool withdrawn = dock_->Withdraw();
     dock_.reset();
     return withdrawn;
+}
+
+void DesktopHost::WindowGone(WId id)
+{
+    for (auto& [window, view] : views_) {
+        if (view->internalWinId() == id) {
+            view->PostClose();
+            return;
+        }
+    }
+}
+
+// Nothing more can be drawn or read on the display: an open requester
+// gives up at once, and the window is closed. A window in the terminal is
+// closed too, since the toolkit's event loop, which the terminal shares,
+// cannot go on without the display.
+void DesktopHost::DisplayBroken()
+{
+    if (requester_ != nullptr)
+        requester_->reject();
+    if (WindowObject* window = LiveWindowObject()) {
+        PostCloseWindow(*window);
+        AfterPost();
+    }
 }
 
 void DesktopHost::AfterPost()

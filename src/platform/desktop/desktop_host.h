@@ -17,8 +17,10 @@
 
 namespace zp::desktop {
 
+class DisplayWatch;
 class DockBus;
 class MainWindowView;
+class RequesterDialog;
 class TerminalHost;
 
 class DesktopHost : public Host {
@@ -63,6 +65,10 @@ public:
 
 private:
     void AfterPost();
+    // A window destroyed by another client, or the display lost: the
+    // windows it took are closed as their close gadgets would close them.
+    void WindowGone(WId id);
+    void DisplayBroken();
 
     std::unique_ptr<QCoreApplication> application_;
     bool connectTried_ = false;
@@ -71,6 +77,8 @@ private:
     std::map<const WindowObject*, std::unique_ptr<MainWindowView>> views_;
     std::unique_ptr<TerminalHost> terminal_;
     std::unique_ptr<DockBus> dock_;
+    std::unique_ptr<DisplayWatch> watch_;
+    RequesterDialog* requester_ = nullptr;
     QEventLoop* waiting_ = nullptr;
     std::uint32_t waitMask_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "desktop_identity.h"
 #include "display_probe.h"
+#include "font_language.h"
 
 namespace zp::desktop {
 
@@ -35,6 +36,7 @@ std::unique_ptr<QApplication> StartApplication()
     if (!platform)
         return nullptr;
     ::setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
+    SettleFontLanguage();
     auto application = std::make_unique<QApplication>(applicationArgc, applicationArgv);
     QApplication::setApplicationName(applicationName);
     ClaimDesktopIdentity(*application);

@@ -8,6 +8,7 @@
 // order, while everything they use is still alive. Left to an exit
 // handler, the application would be destroyed after globals that the
 // toolkit and its platform plugin made during the run.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -26,6 +27,10 @@ zp::desktop::DesktopHost TheHost;
 
 void BeforeMain()
 {
+    // A pick written to a pipe whose reader has gone cannot be delivered;
+    // the write fails quietly instead of ending the program by a signal,
+    // and the command ends with its status 0.
+    std::signal(SIGPIPE, SIG_IGN);
     zp::InstallHost(&TheHost);
     std::string missing;
     if (!zp::OpenToolkitClasses(&missing)) {

@@ -1,5 +1,6 @@
 #include "scenario.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <stdexcept>
@@ -303,18 +304,43 @@ PlannedFault ParseFault(const std::vector<Word>& words) {
     return fault;
 }
 
+// A size written WIDTHxHEIGHT, each at least 1.
+std::optional<std::pair<long, long>> ScreenSize(const std::string& text) {
+    const std::size_t cross = text.find('x');
+    if (cross == std::string::npos || cross == 0 || cross + 1 == text.size()) return std::nullopt;
+    const std::string width = text.substr(0, cross);
+    const std::string height = text.substr(cross + 1);
+    const auto digits = [](const std::string& part) {
+        return part.size() <= 6 && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(width) || !digits(height)) return std::nullopt;
+    const long w = std::stol(width);
+    const long h = std::stol(height);
+    if (w < 1 || h < 1) return std::nullopt;
+    return std::pair<long, long>{w, h};
+}
+
 void AddScreen(Scenario& scenario, const std::vector<Word>& words, bool& screensNamed, bool& frontNamed) {
-    ExpectCount(words, 2, 3, "screen NAME [front]");
+    constexpr const char* usage = "screen NAME [front] [WIDTHxHEIGHT]";
+    ExpectCount(words, 2, 4, usage);
     if (!screensNamed) scenario.screens.clear();
     screensNamed = true;
     for (const std::string& name : scenario.screens)
         if (name == words[1].text) Fail("screen \"" + name + "\" is named twice");
     scenario.screens.push_back(words[1].text);
-    if (words.size() == 3) {
-        if (words[2].text != "front") Fail("usage: screen NAME [front]");
-        if (frontNamed) Fail("only one screen can be in front");
-        frontNamed = true;
-        scenario.frontScreen = scenario.screens.size() - 1;
+    bool sized = false;
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        if (words[i].text == "front" && !frontNamed) {
+            frontNamed = true;
+            scenario.frontScreen = scenario.screens.size() - 1;
+        } else if (words[i].text == "front") {
+            Fail("only one screen can be in front");
+        } else if (const auto size = ScreenSize(words[i].text); size && !sized) {
+            sized = true;
+            scenario.screenSizes[words[1].text] = *size;
+        } else {
+            Fail(std::string("usage: ") + usage);
+        }
     }
 }
 

@@ -83,6 +83,8 @@ struct Scenario {
     std::optional<std::string> journalPath;
     std::vector<std::string> screens{std::string(defaultScreenName)};
     std::size_t frontScreen = 0;
+    // The size of each screen that names one; the others have the model's default.
+    std::map<std::string, std::pair<long, long>, std::less<>> screenSizes;
     std::map<std::string, unsigned, std::less<>> libraryVersions;
     std::set<std::string, std::less<>> missingLibraries;
     std::set<std::string, std::less<>> missingInterfaces;  // by library name

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "platform/system/events.h"
+#include "platform/system/journal.h"
+#include "platform/system/window_object.h"
 
 namespace zp::sim {
 namespace {
@@ -57,6 +59,10 @@ std::optional<std::map<long, std::string>> SimHost::LoadCatalog(std::string_view
 
 bool SimHost::ShowWindow(WindowObject& window) {
     shown_[&window].window = true;
+    const WindowFrame& frame = window.frame;
+    Journal("# window: " + std::to_string(frame.width) + "x" + std::to_string(frame.height) + " at " +
+            std::to_string(frame.left) + "," + std::to_string(frame.top) + " on " +
+            journal::Quote(window.ScreenName().c_str()));
     return true;
 }
 

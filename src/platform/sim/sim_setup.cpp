@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/system/events.h"
+#include "platform/system/screens.h"
 
 namespace zp::sim {
 
@@ -28,6 +29,10 @@ void InstallSimHost(SimHost& host) {
     for (std::size_t i = 0; i < scenario.screens.size(); ++i) {
         ScreenRecord* screen = FindScreen(scenario.screens[i]);
         if (!screen) screen = &AddPublicScreen(scenario.screens[i]);
+        if (auto size = scenario.screenSizes.find(scenario.screens[i]); size != scenario.screenSizes.end()) {
+            screen->width = size->second.first;
+            screen->height = size->second.second;
+        }
         if (i == scenario.frontScreen) front = screen;
     }
     if (front) SetFrontScreen(*front);

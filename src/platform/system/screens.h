@@ -12,6 +12,8 @@ struct ScreenRecord {
     std::string name;
     bool open = true;
     unsigned locks = 0;
+    long width = 1024;
+    long height = 768;
 };
 
 ScreenRecord* RecordOfScreen(const struct Screen* screen);

@@ -18,6 +18,11 @@ namespace zp {
 
 namespace {
 
+// The smallest outer size at which the window's layout still fits: the
+// frame, one row of the list and the button row.
+constexpr long smallestWindowWidth = 100;
+constexpr long smallestWindowHeight = 80;
+
 struct State {
     std::deque<struct Window> windows;  // never shrinks: an old window record stays readable
     WindowObject* latest = nullptr;
@@ -77,6 +82,8 @@ struct Window* Open(WindowObject& window)
     if (CurrentHost().Fails(kind, ""))
         return nullptr;
     window.screen = screen;
+    window.frame = PlaceWindow(window.Width(), window.Height(), smallestWindowWidth, smallestWindowHeight,
+                               screen->width, screen->height);
     if (!CurrentHost().ShowWindow(window))
         return nullptr;
     if (window.iconified) {

@@ -11,6 +11,7 @@
 
 #include "../intuition.h"
 #include "events.h"
+#include "window_placement.h"
 
 namespace zp {
 
@@ -91,6 +92,7 @@ public:
     bool everOpened = false;
     struct Window* window = nullptr;
     ScreenRecord* screen = nullptr;
+    WindowFrame frame;  // where the window is, or was last, on its screen
     std::deque<struct Menu> menus;
     std::deque<struct MenuItem> items;
     std::deque<InputEvent> input;

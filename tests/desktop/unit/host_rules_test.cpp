@@ -1,6 +1,6 @@
 // Decisions the desktop host makes before and around the toolkit: which
-// platform to start on, which session bus it may reach, what an odd window size becomes, how a label's
-// mnemonic is written.
+// platform to start on, which session bus it may reach, where a window of an odd size goes, how a label's
+// mnemonic is written, which language the font library is given.
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/desktop/display_probe.h"
+#include "platform/desktop/font_language.h"
 #include "platform/desktop/widgets/main_window_view.h"
 #include "platform/desktop/widgets/qt_keys.h"
 #include "platform/desktop/session_bus.h"
@@ -154,24 +155,25 @@ TEST(SessionBus, ABusIsReachableWhereASocketAccepts)
     }
 }
 
-TEST(WindowSize, OddSizesBecomeUsableOnes)
+TEST(WindowSize, OddSizesBecomeUsableOnesCentredOnTheArea)
 {
     const QSize smallest(120, 90);
-    const QSize screen(1280, 1024);
+    // An available area that does not start at the screen's corner.
+    const QRect area(0, 24, 1280, 1000);
     struct Case {
         long width, height;
-        QSize outer;
+        QRect outer;
     };
     const Case cases[] = {
-        {200, 200, {200, 200}},    {0, 0, smallest},          {-5, 300, {120, 300}},
-        {10, 10, smallest},        {5000, 5000, screen},      {1280, 1, {1280, 90}},
-        {2147483647, -2147483647 - 1, {1280, 90}},
+        {200, 200, {540, 424, 200, 200}},   {0, 0, {580, 479, 120, 90}},      {-5, 300, {580, 374, 120, 300}},
+        {10, 10, {580, 479, 120, 90}},      {5000, 5000, area},               {1280, 1, {0, 479, 1280, 90}},
+        {2147483647, -2147483647 - 1, {0, 479, 1280, 90}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        EXPECT_EQ(OuterWindowSize(c.width, c.height, smallest, screen), c.outer);
+        EXPECT_EQ(OuterWindowFrame(c.width, c.height, smallest, area), c.outer);
     }
-    EXPECT_EQ(OuterWindowSize(0, 0, QSize(2000, 2000), screen), screen) << "never larger than the screen";
+    EXPECT_EQ(OuterWindowFrame(0, 0, QSize(2000, 2000), area), area) << "never larger than the area";
 }
 
 TEST(Labels, UnderscoreMarksTheMnemonic)
@@ -201,6 +203,39 @@ TEST(RawKeys, KeysHaveTheirPlacesOnTheKeyboard)
     EXPECT_EQ(RawKeyOfQtKey(Qt::Key_F11), std::nullopt);
     EXPECT_EQ(RawKeyOfQtKey(Qt::Key_Exclam), std::nullopt) << "a shifted symbol has no key of its own";
     EXPECT_EQ(RawKeyOfQtKey(Qt::Key_MediaPlay), std::nullopt);
+}
+
+TEST(FontLanguage, OnlyMalformedLocalesAreReplaced)
+{
+    struct Case {
+        const char* value;
+        bool localeName;
+    };
+    const Case cases[] = {
+        {"C", true},           {"POSIX", true},        {"C.UTF-8", true},         {"de_DE.UTF-8", true},
+        {"fr", true},          {"es_419", true},       {"sr_RS@latin", true},     {"ast_ES.UTF-8@euro", true},
+        {"de_DE!x", false},    {"\xff\xfe\xfd", false}, {"de_\xc3\xa4\xc3", false}, {"de_DE.\xff", false},
+        {"deutsch", false},    {"d", false},           {"de_D", false},           {"de_DE.", false},
+        {"de_DE@", false},     {"", false},            {"12_DE", false},          {"de DE", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsLocaleName(c.value), c.localeName) << c.value;
+}
+
+TEST(FontLanguage, TheVariableTheLibraryReadsDecides)
+{
+    const std::optional<std::string> none;
+    const std::optional<std::string> fallback = std::string("en");
+    // FC_LANG, LC_ALL, LC_CTYPE, LANG
+    EXPECT_EQ(FontLanguageFor(nullptr, nullptr, nullptr, "de_DE!x"), fallback);
+    EXPECT_EQ(FontLanguageFor(nullptr, nullptr, nullptr, "de_DE.UTF-8"), none);
+    EXPECT_EQ(FontLanguageFor(nullptr, nullptr, nullptr, nullptr), none);
+    EXPECT_EQ(FontLanguageFor("", "", "", "de_DE!x"), fallback) << "an empty variable counts as unset";
+    EXPECT_EQ(FontLanguageFor("ja", nullptr, nullptr, "de_DE!x"), none) << "the user's own choice stays";
+    EXPECT_EQ(FontLanguageFor(nullptr, "C", nullptr, "de_DE!x"), none) << "LC_ALL comes before LANG";
+    EXPECT_EQ(FontLanguageFor(nullptr, "x!", nullptr, "de_DE"), fallback);
+    EXPECT_EQ(FontLanguageFor(nullptr, nullptr, "fr_FR", "de_DE!x"), none) << "LC_CTYPE comes before LANG";
+    EXPECT_EQ(FontLanguageFor(nullptr, nullptr, "fr_FR!", "de_DE"), fallback);
 }
 
 }  // namespace

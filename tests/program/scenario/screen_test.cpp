@@ -106,5 +106,56 @@ TEST_F(ScenarioTest, ScreensChosenByNameOpenTheWindowThere)
     EXPECT_NE(fronts[1], "Games") << "the screen in front before, Workbench, comes back\n" << run.Describe();
 }
 
+// Where the window opens: enlarged to the smallest size that fits, cut to
+// a screen smaller than that or than the size asked, and centred on its
+// screen whatever size it ended at. The model's smallest window is 100 by
+// 80 and its screens are 1024 by 768 unless the scenario says otherwise.
+struct PlacementCase {
+    std::string name;
+    std::string screens;
+    std::vector<std::string> args;
+    std::string frame;
+};
+
+class WindowPlacement : public ScenarioTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(WindowPlacement, CentredAtTheSizeItEndsAt)
+{
+    const PlacementCase& c = GetParam();
+    std::vector<std::string> args{"fruit.txt"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const SimRun run = Run(c.screens + "wake select 0\n", args);
+    EXPECT_EQ(run.exitStatus, 0) << run.Describe();
+    EXPECT_EQ(run.out, "1\n") << run.Describe();
+    EXPECT_EQ(LinesStartingWith(run.journal, "# window: "), std::vector<std::string>{"# window: " + c.frame})
+        << run.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowPlacement,
+    ::testing::Values(
+        PlacementCase{"Default", "", {}, "200x200 at 412,284 on \"Workbench\""},
+        PlacementCase{"AsAsked", "", {"WIDTH=300", "HEIGHT=150"}, "300x150 at 362,309 on \"Workbench\""},
+        PlacementCase{"LowHeightEnlarged", "", {"WIDTH=300", "HEIGHT=50"}, "300x80 at 362,344 on \"Workbench\""},
+        PlacementCase{"NegativeHeightEnlarged", "", {"WIDTH=300", "HEIGHT=-40"}, "300x80 at 362,344 on \"Workbench\""},
+        PlacementCase{"ZeroWidthEnlarged", "", {"WIDTH=0"}, "100x200 at 462,284 on \"Workbench\""},
+        PlacementCase{"LargerThanTheScreen", "", {"WIDTH=5000", "HEIGHT=5000"}, "1024x768 at 0,0 on \"Workbench\""},
+        PlacementCase{"ScreenBelowTheSmallest", "screen Workbench 90x60\n", {}, "90x60 at 0,0 on \"Workbench\""},
+        PlacementCase{"OneSideBelowTheSmallest", "screen Workbench 150x70\n", {"WIDTH=20", "HEIGHT=20"},
+                      "100x70 at 25,0 on \"Workbench\""},
+        PlacementCase{"OnItsOwnScreen", "screen Workbench front\nscreen Games 640x480\n",
+                      {"PUBSCREEN=Games", "HEIGHT=10"}, "200x80 at 220,200 on \"Games\""}),
+    CaseName());
+
+// Coming back from its icon, the window is placed as when it first opened.
+TEST_F(ScenarioTest, ReopenedWindowIsCentredAgain)
+{
+    const SimRun run = Run("screen Workbench 800x600\nwake iconify\nwake uniconify\nwake select 2\n",
+                           {"fruit.txt", "HEIGHT=1"});
+    EXPECT_EQ(run.out, "3\n") << run.Describe();
+    const std::vector<std::string> expected(2, "# window: 200x80 at 300,260 on \"Workbench\"");
+    EXPECT_EQ(LinesStartingWith(run.journal, "# window: "), expected) << run.Describe();
+}
+
 }  // namespace
 }  // namespace zptest

@@ -70,6 +70,13 @@ TEST(ScenarioParse, ScreensReplaceTheDefaultAndTheFirstIsInFront) {
     EXPECT_EQ(scenario.frontScreen, 0u);
 }
 
+TEST(ScenarioParse, ScreensMayGiveTheirSizeBeforeOrAfterFront) {
+    Scenario scenario = Parsed("screen Alpha 640x480\nscreen Beta front 90x60\nscreen Gamma\n");
+    EXPECT_EQ(scenario.frontScreen, 1u);
+    using Sizes = std::map<std::string, std::pair<long, long>, std::less<>>;
+    EXPECT_EQ(scenario.screenSizes, (Sizes{{"Alpha", {640, 480}}, {"Beta", {90, 60}}}));
+}
+
 TEST(ScenarioParse, CatalogAloneExistsWithoutTexts) {
     Scenario scenario = Parsed("catalog\n");
     EXPECT_TRUE(scenario.hasCatalog);
@@ -272,7 +279,12 @@ TEST(ScenarioParse, ErrorsNameTheLineAndTheFault) {
         {"fail onward", "line 1: unknown kind of acquisition \"onward\""},
         {"screen A front\nscreen B front", "line 2: only one screen can be in front"},
         {"screen A\nscreen A", "line 2: screen \"A\" is named twice"},
-        {"screen A back", "line 1: usage: screen NAME [front]"},
+        {"screen A back", "line 1: usage: screen NAME [front] [WIDTHxHEIGHT]"},
+        {"screen A 0x480", "line 1: usage: screen NAME [front] [WIDTHxHEIGHT]"},
+        {"screen A 640x", "line 1: usage: screen NAME [front] [WIDTHxHEIGHT]"},
+        {"screen A 640x-1", "line 1: usage: screen NAME [front] [WIDTHxHEIGHT]"},
+        {"screen A 640x480 800x600", "line 1: usage: screen NAME [front] [WIDTHxHEIGHT]"},
+        {"screen A front front", "line 1: only one screen can be in front"},
         {"missing thing x", "line 1: usage: missing"},
         {"catalog 1 two words", "line 1: usage: catalog"},
         {"catalog 1 \"open", "line 1: unterminated quote"},

@@ -513,6 +513,33 @@ case_no_display_no_terminal() {
     expect_output "Zarnopicker ERROR: Can't open main window\n"
 }
 
+# A pick written to a pipe whose reader has gone: the picker still ends
+# with status 0 and writes nothing on standard error.
+case_pick_into_closed_pipe() {
+    local picker=$ZP_PICKER
+    # shellcheck disable=SC2016 # expanded by the wrapper when it runs
+    printf '#!/usr/bin/env bash\n%q "$@" | true\nexit "${PIPESTATUS[0]}"\n' "$picker" >"$SESSION_DIR/piped.sh"
+    chmod +x "$SESSION_DIR/piped.sh"
+    ZP_PICKER=$SESSION_DIR/piped.sh start_picker "$fruit" TEXT
+    wait_screen apple
+    keys Down Enter
+    finish_picker
+    expect_output ''
+}
+
+# The display lost while the window is in the terminal: the picker ends as
+# its close gadget would, and leaves the terminal as it found it.
+case_display_lost_under_terminal_window() {
+    start_display
+    start_picker "$fruit" PUBSCREEN Terminal TEXT
+    wait_screen apple
+    kill "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=
+    finish_picker
+    expect_output ''
+}
+
 name=${1:-}
 declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
 "case_$name"

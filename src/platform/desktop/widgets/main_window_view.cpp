@@ -9,14 +9,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
-#include <algorithm>
 
 #include "entry_list_view.h"
 #include "entry_model.h"
 #include "entry_text.h"
 #include "platform/system/events.h"
 #include "platform/system/raw_keys.h"
+#include "platform/system/window_placement.h"
 #include "qt_keys.h"
 
 namespace zp::desktop {
@@ -43,14 +44,11 @@ QIcon IconPicture()
 
 }  // namespace
 
-QSize OuterWindowSize(long width, long height, QSize smallest, QSize available)
+QRect OuterWindowFrame(long width, long height, QSize smallest, QRect area)
 {
-    const auto fit = [](long asked, int least, int most) {
-        if (asked <= 0)
-            return std::min(least, most);
-        return static_cast<int>(std::clamp<long>(asked, std::min(least, most), most));
-    };
-    return {fit(width, smallest.width(), available.width()), fit(height, smallest.height(), available.height())};
+    const WindowFrame frame = PlaceWindow(width, height, smallest.width(), smallest.height(), area.width(), area.height());
+    return {area.x() + static_cast<int>(frame.left), area.y() + static_cast<int>(frame.top),
+            static_cast<int>(frame.width), static_cast<int>(frame.height)};
 }
 
 QString MnemonicLabel(const char* label)
@@ -156,17 +154,26 @@ void MainWindowView::ShowOn(QScreen* screen)
         return;
     }
     setScreen(screen);
-    const QRect area = screen->availableGeometry();
-    outer_ = OuterWindowSize(window_.Width(), window_.Height(), minimumSizeHint(), area.size());
-    // Until the window manager has framed the window its frame is unknown:
-    // the window starts at the whole outer size and shrinks by the frame
-    // once it is known (see FitFrame). The position is the frame's, so it
-    // stays centred throughout.
-    resize(outer_);
-    move(area.x() + (area.width() - outer_.width()) / 2, area.y() + (area.height() - outer_.height()) / 2);
+    area_ = screen->availableGeometry();
+    Place();
     show();
     BringToFront();
     list_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// Until the window manager has framed the window its frame is unknown: the
+// window starts as if it had none, and is placed again once the frame is
+// known, so that the frame has the outer size and is centred.
+void MainWindowView::Place()
+{
+    const QSize smallest = minimumSizeHint() + frame_;
+    outer_ = OuterWindowFrame(window_.Width(), window_.Height(), smallest, area_);
+    const QSize inner = outer_.size() - frame_;
+    // On a screen smaller than the smallest window the window is cut to
+    // the screen, below what its layout would allow.
+    setMinimumSize(inner.boundedTo(minimumSizeHint()));
+    resize(inner);
+    move(outer_.topLeft());
 }
 
 void MainWindowView::FitFrame()
@@ -178,7 +185,8 @@ void MainWindowView::FitFrame()
     if (frame == inner)
         return;
     frameFitted_ = true;
-    resize(outer_.width() - (frame.width() - inner.width()), outer_.height() - (frame.height() - inner.height()));
+    frame_ = frame.size() - inner.size();
+    Place();
 }
 
 void MainWindowView::moveEvent(QMoveEvent* event)
@@ -197,6 +205,17 @@ void MainWindowView::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     FitFrame();
+}
+
+// A window another client unmapped is still visible to the toolkit, but
+// the window manager no longer manages it: only showing it anew brings it
+// back.
+void MainWindowView::ShowIfUnmapped()
+{
+    if (!isVisible() || isMinimized() || iconified_ || windowHandle() == nullptr || windowHandle()->isExposed())
+        return;
+    hide();
+    show();
 }
 
 void MainWindowView::BringToFront()
@@ -241,6 +260,11 @@ void MainWindowView::closeEvent(QCloseEvent* event)
 {
     // The program decides whether the window goes away.
     event->ignore();
+    PostClose();
+}
+
+void MainWindowView::PostClose()
+{
     PostCloseWindow(window_);
     Posted();
 }

@@ -36,12 +36,16 @@ public:
     void HideTrayIcon();
     bool Iconified() const { return iconified_; }
     void BringToFront();
+    void ShowIfUnmapped();
+    // What the close gadget tells the program, for a window that went
+    // away without it (destroyed by another client, or its display lost).
+    void PostClose();
 
     EntryListView* List() const { return list_; }
     QPushButton* CancelButton() const { return cancel_; }
     QSystemTrayIcon* TrayIcon() const { return tray_.get(); }
     // The outer size asked for, after the rules for odd sizes.
-    QSize OuterSize() const { return outer_; }
+    QSize OuterSize() const { return outer_.size(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -55,6 +59,7 @@ private:
     void BuildMenus();
     void Choose(int row);
     void Posted();
+    void Place();
     void FitFrame();
 
     WindowObject& window_;
@@ -63,15 +68,16 @@ private:
     EntryListView* list_ = nullptr;
     QPushButton* cancel_ = nullptr;
     std::unique_ptr<QSystemTrayIcon> tray_;
-    QSize outer_;
+    QRect area_;
+    QRect outer_;
+    QSize frame_;  // what the window manager's frame adds to the window's size
     bool frameFitted_ = false;
     bool iconified_ = false;
 };
 
-// The outer size a window gets on a screen's available area: a width or
-// height of 0 or less takes the smallest usable one, one larger than the
-// area is cut to it.
-QSize OuterWindowSize(long width, long height, QSize smallest, QSize available);
+// The outer frame a window gets on a screen's available area (see
+// window_placement.h).
+QRect OuterWindowFrame(long width, long height, QSize smallest, QRect area);
 
 // A label with the system's '_' before the mnemonic letter, in the
 // toolkit's form ('&' before the letter, a literal '&' doubled).

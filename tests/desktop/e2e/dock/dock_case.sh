@@ -62,6 +62,28 @@ case_to_front_iconified() {
     expect_output '2\n'
 }
 
+# A window another client unmapped or minimised comes back on "to front".
+to_front_after() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    name=$(wait_new_name)
+    xdotool "$1" "$w"
+    wait_gone Zarnopicker
+    expect_empty_reply to_front_line "$name"
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 3
+    finish_picker
+    expect_output '3\n'
+}
+
+case_to_front_unmapped() {
+    to_front_after windowunmap
+}
+
+case_to_front_minimised() {
+    to_front_after windowminimize
+}
+
 # Two pickers have names of their own; bringing the first to the front
 # activates its window over the second's, and each ends by its own quit.
 case_two_pickers() {

@@ -150,6 +150,21 @@ case_default_size() {
     expect_output ''
 }
 
+# A height below the smallest that fits is enlarged to it, and the frame
+# of that size is centred.
+case_enlarged_centred() {
+    start_picker "$fruit" WIDTH 300 HEIGHT 100
+    w=$(wait_window Zarnopicker)
+    read -r x y width height <<<"$(outer_geometry "$w")"
+    [[ $width = 300 && $height -gt 100 ]] || fail "outer size ${width}x$height, not 300 wide and enlarged"
+    [[ $(((1280 - width) / 2 - x)) -ge -1 && $(((1280 - width) / 2 - x)) -le 1 ]] || fail "left edge $x is not centred"
+    [[ $(((1024 - height) / 2 - y)) -ge -1 && $(((1024 - height) / 2 - y)) -le 1 ]] ||
+        fail "top edge $y is not centred for a height of $height"
+    xdotool key Escape
+    finish_picker
+    expect_output ''
+}
+
 case_oversized() {
     start_picker "$fruit" WIDTH 5000 HEIGHT -3
     w=$(wait_window Zarnopicker)
@@ -224,6 +239,75 @@ case_million_end_return() {
     xdotool key End Return
     finish_picker
     expect_output '1000000\n'
+}
+
+# A window or display taken away from outside ends the picker as its close
+# gadget would: nothing printed, status 0, and no window left waiting.
+case_window_destroyed() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    xdotool windowclose "$w"
+    finish_picker
+    expect_output ''
+}
+
+case_window_killed() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    xdotool windowkill "$w"
+    finish_picker
+    expect_output ''
+}
+
+case_display_lost() {
+    start_picker "$fruit"
+    wait_window Zarnopicker >/dev/null
+    kill "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=
+    finish_picker
+    expect_output ''
+}
+
+# The display lost while the About requester waits: the requester gives
+# up and the picker ends.
+case_display_lost_in_about() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    open_menu_item "$w" 1
+    wait_window "About Zarnopicker" >/dev/null
+    kill "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=
+    finish_picker
+    expect_output ''
+}
+
+# Whatever the locale variables hold, nothing appears on standard error.
+case_odd_locales() {
+    local value
+    for value in 'de_DE!x' $'de_\xc3\xa4\xc3' $'\xff\xfe\xfd' 'deutsch' 'de_DE.UTF-8@'; do
+        LC_ALL='' LC_CTYPE='' LC_MESSAGES='' LANG=$value start_picker "$fruit" TEXT
+        wait_window Zarnopicker >/dev/null
+        xdotool key Down Return
+        finish_picker
+        expect_output 'banana\n'
+    done
+}
+
+# A pick written to a pipe whose reader has gone: the pick is lost, and
+# the picker still ends with status 0 and nothing on standard error.
+case_pick_into_closed_pipe() {
+    (
+        timeout "$PICKER_LIMIT" "$ZP_PICKER" "$fruit" TEXT 2>"$SESSION_DIR/stderr" </dev/null | true
+        echo "${PIPESTATUS[0]}" >"$SESSION_DIR/status"
+    ) &
+    PICKER_PID=$!
+    : >"$SESSION_DIR/stdout"
+    wait_window Zarnopicker >/dev/null
+    xdotool key Down Return
+    finish_picker
+    expect_output ''
 }
 
 # Lists that come from pipes: the window opens once the writer has closed
