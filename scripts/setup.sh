@@ -17,7 +17,7 @@ packages=(
     at-spi2-core python3-pyatspi                  # reading the window as a screen reader does
     libncurses-dev tmux                           # the terminal screen and its tests
     sway wtype util-linux                         # end-to-end tests on a headless Wayland compositor
-    shellcheck                                    # checking the test scripts
+    clang-format shellcheck                       # the style checks on the tree
     scdoc man-db                                  # the manual page, and reading it
     dpkg-dev lintian                              # the Debian package, and checking it
     desktop-file-utils bash-completion            # checking the desktop entry and the completion

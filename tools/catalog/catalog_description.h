@@ -24,7 +24,7 @@ struct TextEntry {
     long id = 0;
     std::optional<std::size_t> minLength;  // in characters of the catalog's character set
     std::optional<std::size_t> maxLength;
-    std::string text;                      // UTF-8
+    std::string text;  // UTF-8
 };
 
 struct Description {

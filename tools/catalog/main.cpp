@@ -66,14 +66,17 @@ std::string Guard(const std::filesystem::path& description, const std::filesyste
 {
     std::string guard;
     for (char c : description.stem().string() + "_" + output.filename().string())
-        guard += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : '_';
+        guard += std::isalnum(static_cast<unsigned char>(c))
+                     ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                     : '_';
     return guard;
 }
 
 void Header(const std::filesystem::path& descriptionPath, const std::filesystem::path& output)
 {
     const Description description = ReadDescription(descriptionPath);
-    const std::string header = WriteHeader(description, Guard(descriptionPath, output), descriptionPath.filename().string());
+    const std::string header =
+        WriteHeader(description, Guard(descriptionPath, output), descriptionPath.filename().string());
     WriteFile(output, header.data(), header.size());
 }
 
@@ -93,9 +96,10 @@ void Compile(const std::filesystem::path& descriptionPath, const std::filesystem
 
 int Usage()
 {
-    std::fputs("usage: catalog_tool header DESCRIPTION.cd OUTPUT.h\n"
-               "       catalog_tool compile DESCRIPTION.cd TRANSLATION.ct OUTPUT.catalog\n",
-               stderr);
+    std::fputs(
+        "usage: catalog_tool header DESCRIPTION.cd OUTPUT.h\n"
+        "       catalog_tool compile DESCRIPTION.cd TRANSLATION.ct OUTPUT.catalog\n",
+        stderr);
     return 2;
 }
 

@@ -21,7 +21,8 @@ void ParseCommand(std::string_view line, std::size_t number, Translation& transl
     line = TrimmedValue(line.substr(2));
     const std::size_t space = line.find_first_of(" \t");
     const std::string keyword(line.substr(0, space));
-    const std::string_view value = space == std::string_view::npos ? std::string_view() : TrimmedValue(line.substr(space));
+    const std::string_view value =
+        space == std::string_view::npos ? std::string_view() : TrimmedValue(line.substr(space));
     if (!seen.insert(keyword).second)
         throw FormatError{number, "## " + keyword + " is given twice"};
     if (keyword == "version") {

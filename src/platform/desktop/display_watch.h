@@ -36,7 +36,6 @@ public:
     struct BreakSource;
 
 private:
-
     DisplayWatch(xcb_connection_t* connection, WindowGone windowGone, Broken broken);
     void Break();
 

@@ -80,8 +80,8 @@ DockRequest Refuse(const char* errorName, QString text)
 std::optional<DockRequest> ReadDockRequest(const QDBusMessage& call)
 {
     const Method* method = FindMethod(call);
-    if (method == nullptr && (call.interface() == QLatin1String(dockInterface) ||
-                              call.interface() == QLatin1String(applicationInterface)))
+    if (method == nullptr &&
+        (call.interface() == QLatin1String(dockInterface) || call.interface() == QLatin1String(applicationInterface)))
         return Refuse("org.freedesktop.DBus.Error.UnknownMethod",
                       QStringLiteral("%1 has no method %2").arg(call.interface(), call.member()));
     if (method == nullptr)

@@ -77,8 +77,7 @@ bool IsLocaleName(std::string_view value)
     return !hasTerritory || (shortWord(territory) && All(territory, IsTerritoryChar));
 }
 
-std::optional<std::string> FontLanguageFor(const char* fcLang, const char* lcAll, const char* lcCtype,
-                                           const char* lang)
+std::optional<std::string> FontLanguageFor(const char* fcLang, const char* lcAll, const char* lcCtype, const char* lang)
 {
     if (Set(fcLang))
         return std::nullopt;
@@ -92,8 +91,8 @@ std::optional<std::string> FontLanguageFor(const char* fcLang, const char* lcAll
 
 void SettleFontLanguage()
 {
-    const std::optional<std::string> language = FontLanguageFor(
-        std::getenv("FC_LANG"), std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    const std::optional<std::string> language =
+        FontLanguageFor(std::getenv("FC_LANG"), std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     if (language)
         ::setenv("FC_LANG", language->c_str(), 1);
 }

@@ -47,7 +47,7 @@ std::string EscapedAddressValue(std::string_view value)
 
 bool IsOwnSocket(const std::string& path)
 {
-    struct stat info {};
+    struct stat info = {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == ::getuid();
 }
 
@@ -78,7 +78,7 @@ std::optional<std::string> UnescapedAddressValue(std::string_view value)
 // is given with its leading NUL.
 bool Accepts(const std::string& name)
 {
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (name.empty() || name.size() >= sizeof address.sun_path)
         return false;

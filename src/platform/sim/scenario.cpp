@@ -27,8 +27,7 @@ struct ScenarioError : std::runtime_error {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 bool IsCount(std::string_view word) {
-    return word.size() > 1 && word[0] == '#' &&
-           word.find_first_not_of("0123456789", 1) == std::string_view::npos;
+    return word.size() > 1 && word[0] == '#' && word.find_first_not_of("0123456789", 1) == std::string_view::npos;
 }
 
 int HexDigit(char c) {
@@ -159,8 +158,7 @@ UWORD MenuPick(const Word& word) {
 }
 
 SelectEvent ParseSelect(const std::vector<Word>& words) {
-    const char* usage =
-        "select INDEX [node N|node none|node textless] [event normal|event doubleclick|event N]";
+    const char* usage = "select INDEX [node N|node none|node textless] [event normal|event doubleclick|event N]";
     if (words.size() < 2) Fail(std::string("usage: ") + usage);
     SelectEvent select;
     select.index = Number<LONG>(words[1], "the selected index");
@@ -288,7 +286,8 @@ PlannedFault ParseFault(const std::vector<Word>& words) {
         if (!kind) Fail("unknown kind of acquisition \"" + words[1].text + "\"");
         fault.kind = *kind;
         if (next < end && (words[next].quoted || !IsCount(words[next].text))) {
-            if (!words[next].quoted && words[next].text == "onward") Fail("onward comes last; quote a DETAIL \"onward\"");
+            if (!words[next].quoted && words[next].text == "onward")
+                Fail("onward comes last; quote a DETAIL \"onward\"");
             fault.detail = words[next++].text;
         }
     }

@@ -55,9 +55,8 @@ struct ScreenFrontEvent {
     std::string name;
 };
 
-using EventAction = std::variant<SelectEvent, GadgetEvent, RawKeyEvent, CloseEvent, IconifyEvent,
-                                 UniconifyEvent, MenuEvent, DockEvent, AboutCloseEvent,
-                                 ScreenCloseEvent, ScreenFrontEvent>;
+using EventAction = std::variant<SelectEvent, GadgetEvent, RawKeyEvent, CloseEvent, IconifyEvent, UniconifyEvent,
+                                 MenuEvent, DockEvent, AboutCloseEvent, ScreenCloseEvent, ScreenFrontEvent>;
 
 struct Event {
     EventAction action;

@@ -98,15 +98,13 @@ ULONG ApplicationIFace::RegisterApplicationA(CONST_STRPTR name, const struct Tag
     using namespace zp;
     CheckInterface(this, "RegisterApplication");
     ULONG id = 0;
-    const ULONG offered = name != nullptr && !CurrentHost().Fails(Acquisition::Registration, name)
-                              ? CurrentHost().ApplicationID()
-                              : 0;
+    const ULONG offered =
+        name != nullptr && !CurrentHost().Fails(Acquisition::Registration, name) ? CurrentHost().ApplicationID() : 0;
     if (offered != 0 && CurrentHost().PublishApplication(offered)) {
         Registration& registration = Registry().registrations.emplace_back();
         registration.id = offered;
         registration.name = name;
-        ledger::Enter(ledger::Kind::App, &registration, "registration " + journal::Quote(name),
-                      ledger::Duty::Release);
+        ledger::Enter(ledger::Kind::App, &registration, "registration " + journal::Quote(name), ledger::Duty::Release);
         if (CurrentHost().RegistrationHasPort()) {
             registration.port = CreatePort();
             if (registration.port != nullptr)

@@ -71,7 +71,7 @@ private:
 
     std::vector<std::unique_ptr<Region>> regions_;
     std::unordered_map<std::uintptr_t, Region*> regionsByBase_;
-    Region* lastRegion_ = nullptr;  // blocks are mostly looked at in the order they were made
+    Region* lastRegion_ = nullptr;     // blocks are mostly looked at in the order they were made
     const void* lastBlock_ = nullptr;  // the block looked at last, often asked for twice
     Slot lastSlot_;
     std::vector<SizeClass> classes_;

@@ -24,8 +24,7 @@ struct LanguageName {
 };
 
 constexpr LanguageName LanguageNames[] = {
-    {"de", "deutsch"}, {"en", "english"}, {"es", "español"},
-    {"fr", "français"}, {"it", "italiano"}, {"sv", "svenska"},
+    {"de", "deutsch"}, {"en", "english"}, {"es", "español"}, {"fr", "français"}, {"it", "italiano"}, {"sv", "svenska"},
 };
 
 void AddOnce(std::vector<std::string>& languages, std::optional<std::string> language)

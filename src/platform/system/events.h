@@ -49,8 +49,8 @@ struct WindowView {
     std::string screen;
     long width = 0;
     long height = 0;
-    bool open = false;       // shown on its screen
-    bool iconified = false;  // replaced by its icon
+    bool open = false;                       // shown on its screen
+    bool iconified = false;                  // replaced by its icon
     const struct List* shownList = nullptr;  // the list browser's LISTBROWSER_Labels
     const struct Menu* menuStrip = nullptr;
     std::string buttonLabel;  // GA_Text of the button gadget

@@ -87,7 +87,7 @@ FileRecord OpenForReading(const char* path)
     const int fd = OpenPath(path);
     if (fd < 0)
         return {};
-    struct stat status{};
+    struct stat status = {};
     if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
         ::close(fd);
         return {};
@@ -138,7 +138,8 @@ BPTR DOSIFace::Open(CONST_STRPTR name, LONG accessMode)
         FileRecord opened = OpenForReading(name);
         if (opened.fd >= 0) {
             FileRecord& record = FileTable().files.emplace_back(std::move(opened));
-            ledger::Enter(ledger::Kind::File, &record, std::string("file ") + journal::Quote(name), ledger::Duty::Release);
+            ledger::Enter(ledger::Kind::File, &record, std::string("file ") + journal::Quote(name),
+                          ledger::Duty::Release);
             file = HandleOf(record);
         }
     }
@@ -168,7 +169,7 @@ int64 DOSIFace::GetFileSize(BPTR file)
     using namespace zp;
     int64 size = -1;
     if (FileRecord* record = Usable(file, "GetFileSize")) {
-        struct stat status{};
+        struct stat status = {};
         if (record->pastLongest)
             size = kLongestReadable + 1;
         else if (::fstat(record->fd, &status) == 0)

@@ -83,8 +83,16 @@ public:
     virtual bool RegistrationHasPort() { return true; }
     // Makes a registration reachable from outside the process, and
     // withdraws it again; false refuses the registration or its withdrawal.
-    virtual bool PublishApplication(std::uint32_t id) { (void)id; return true; }
-    virtual bool WithdrawApplication(std::uint32_t id) { (void)id; return true; }
+    virtual bool PublishApplication(std::uint32_t id)
+    {
+        (void)id;
+        return true;
+    }
+    virtual bool WithdrawApplication(std::uint32_t id)
+    {
+        (void)id;
+        return true;
+    }
 
     // Windows: the model has checked the screen and built the object tree;
     // the host shows it. False: no window results.

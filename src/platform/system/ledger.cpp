@@ -244,8 +244,7 @@ bool Release(Kind kind, const void* key, std::string_view call)
 {
     Ref ref = Find(kind, key);
     if (!ref) {
-        Breach(std::string("release of something never acquired: ") + KindName(kind) + " in " +
-               std::string(call));
+        Breach(std::string("release of something never acquired: ") + KindName(kind) + " in " + std::string(call));
         return false;
     }
     if (!ref.Live()) {
@@ -273,8 +272,7 @@ bool UseAsEither(Kind kind, Kind other, const void* key, std::string_view call)
     if (ref && ref.GetKind() != kind && ref.GetKind() != other)
         ref = Ref();
     if (!ref) {
-        Breach(std::string("use of something never acquired: ") + KindName(kind) + " in " +
-               std::string(call));
+        Breach(std::string("use of something never acquired: ") + KindName(kind) + " in " + std::string(call));
         return false;
     }
     if (!ref.Live()) {

@@ -14,9 +14,9 @@
 
 namespace {
 
-struct ExecIFace execInterface{};
-struct DOSIFace dosInterface{};
-struct Library dosLibrary{};
+struct ExecIFace execInterface = {};
+struct DOSIFace dosInterface = {};
+struct Library dosLibrary = {};
 
 }  // namespace
 
@@ -29,7 +29,7 @@ namespace zp {
 namespace {
 
 struct LibraryRecord {
-    struct Library library{};
+    struct Library library = {};
     std::string name;
     unsigned interfaces = 0;  // held now
 };
@@ -134,13 +134,13 @@ struct Interface* ExecIFace::GetInterface(struct Library* library, CONST_STRPTR 
 {
     using namespace zp;
     struct Interface* interface = nullptr;
-    LibraryRecord* owner = library != nullptr && ledger::Use(ledger::Kind::Library, library, "GetInterface")
-                               ? RecordOf(library)
-                               : nullptr;
+    LibraryRecord* owner =
+        library != nullptr && ledger::Use(ledger::Kind::Library, library, "GetInterface") ? RecordOf(library) : nullptr;
     if (owner != nullptr && name != nullptr && CurrentHost().HasInterface(owner->name, name) &&
         !CurrentHost().Fails(Acquisition::Interface, owner->name)) {
-        InterfaceRecord& record = LibraryTable().interfaces.emplace_back(InterfaceRecord{MakeInterface(owner->name, name), name, owner});
-        interface = std::visit([](auto& each) -> struct Interface* { return &each; }, record.iface);
+        InterfaceRecord& record =
+            LibraryTable().interfaces.emplace_back(InterfaceRecord{MakeInterface(owner->name, name), name, owner});
+        interface = std::visit([](auto& each) -> Interface* { return &each; }, record.iface);
         interface->Data = library;
         interface->Name = record.name.c_str();
         interface->Version = version;

@@ -91,8 +91,7 @@ struct Node* ExecIFace::RemHead(struct List* list)
         // the browser; the nodes themselves stay valid memory.
         const bool shown = zp::ListShownByLiveBrowser(list);
         if (shown)
-            zp::ledger::Breach("a list browser still shows a freed list: RemHead of " +
-                               zp::journal::Handle(list));
+            zp::ledger::Breach("a list browser still shows a freed list: RemHead of " + zp::journal::Handle(list));
         node = zp::UnlinkHead(*list);
         if (shown && node != nullptr)
             zp::NodeLeavesShownList(node);

@@ -36,8 +36,7 @@ bool Knows(ObjectClass kind, Tag tag)
 {
     switch (kind) {
     case ObjectClass::Window: return InRange(tag, WA_Dummy) || InRange(tag, WINDOW_Dummy);
-    case ObjectClass::Layout:
-        return tag == LAYOUT_Orientation || tag == LAYOUT_BevelStyle || InRange(tag, GA_Dummy);
+    case ObjectClass::Layout: return tag == LAYOUT_Orientation || tag == LAYOUT_BevelStyle || InRange(tag, GA_Dummy);
     case ObjectClass::ListBrowser: return InRange(tag, GA_Dummy) || InRange(tag, LISTBROWSER_Dummy);
     case ObjectClass::Button: return InRange(tag, GA_Dummy);
     case ObjectClass::Requester: return InRange(tag, REQ_Dummy);

@@ -16,8 +16,8 @@ namespace zp {
 namespace {
 
 struct State {
-    std::deque<ScreenRecord> screens;      // never shrinks: a closed screen's record stays valid
-    std::vector<ScreenRecord*> order;      // the open screens, front to back
+    std::deque<ScreenRecord> screens;  // never shrinks: a closed screen's record stays valid
+    std::vector<ScreenRecord*> order;  // the open screens, front to back
     std::vector<std::pair<ScreenRecord*, std::unique_ptr<int>>> locks;  // one token per lock
     std::unique_ptr<int> listLock;
 };
@@ -128,8 +128,7 @@ void IntuitionIFace::UnlockPubScreen(CONST_STRPTR name, struct Screen* screen)
     ScreenRecord* record = screen != nullptr ? RecordOfScreen(screen) : nullptr;
     auto& locks = ScreenList().locks;
     for (auto each = locks.rbegin(); each != locks.rend(); ++each) {
-        const bool matches = record != nullptr ? each->first == record
-                                               : name != nullptr && each->first->name == name;
+        const bool matches = record != nullptr ? each->first == record : name != nullptr && each->first->name == name;
         if (matches) {
             ledger::Release(ledger::Kind::Lock, each->second.get(), "UnlockPubScreen");
             --each->first->locks;
@@ -148,7 +147,8 @@ struct Screen* IntuitionIFace::LockScreenList()
         ledger::Breach("LockScreenList while the screen list is locked");
     else {
         ScreenList().listLock = std::make_unique<int>(0);
-        ledger::Enter(ledger::Kind::Lock, ScreenList().listLock.get(), "lock of the screen list", ledger::Duty::Release);
+        ledger::Enter(ledger::Kind::Lock, ScreenList().listLock.get(), "lock of the screen list",
+                      ledger::Duty::Release);
     }
     struct Screen* front = ScreenList().order.empty() ? nullptr : &ScreenList().order.front()->screen;
     if (journal::Active())

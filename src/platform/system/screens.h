@@ -8,7 +8,7 @@
 namespace zp {
 
 struct ScreenRecord {
-    struct Screen screen{};
+    struct Screen screen = {};
     std::string name;
     bool open = true;
     unsigned locks = 0;

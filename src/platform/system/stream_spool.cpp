@@ -78,8 +78,8 @@ Spool SpoolStream(int source, std::int64_t longest, const std::string& directory
     for (;;) {
         // Asking for one byte more than may be kept tells a stream that
         // ends exactly at the limit from one that goes on.
-        const auto room = static_cast<std::size_t>(std::min<std::int64_t>(
-            static_cast<std::int64_t>(chunk.size()), longest + 1 - kept));
+        const auto room = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(chunk.size()), longest + 1 - kept));
         const ssize_t got = ::read(source, chunk.data(), room);
         if (got < 0) {
             if (errno == EINTR)

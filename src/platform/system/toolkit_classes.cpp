@@ -26,7 +26,7 @@ namespace {
 // the class the interface hands out.
 template <typename IFace>
 struct Opened {
-    struct Library library{};
+    struct Library library = {};
     IFace iface{};
     struct Class cls;
 };

@@ -26,8 +26,7 @@ public:
     // The row to highlight once `character` has been typed at `now`, with
     // `current` highlighted in a list of `count` entries; nothing when no
     // entry starts with what has been typed.
-    std::optional<long> Type(char32_t character, Clock::time_point now, long current, long count,
-                             const TextAt& textAt);
+    std::optional<long> Type(char32_t character, Clock::time_point now, long current, long count, const TextAt& textAt);
     // Another key or a click: the next character starts a new search.
     void Forget() { typed_.clear(); }
 

@@ -116,7 +116,8 @@ std::uintptr_t HandleInput(WindowObject& window, UWORD* code, std::string& detai
     window.input.pop_front();
     if (event.carriesRelease) {
         if (Object* browser = window.ListBrowser()) {
-            browser->attributes[LISTBROWSER_Selected] = static_cast<std::uintptr_t>(static_cast<std::intptr_t>(event.release.selected));
+            browser->attributes[LISTBROWSER_Selected] =
+                static_cast<std::uintptr_t>(static_cast<std::intptr_t>(event.release.selected));
             browser->attributes[LISTBROWSER_SelectedNode] = reinterpret_cast<std::uintptr_t>(event.release.node);
             browser->attributes[LISTBROWSER_RelEvent] = event.release.relEvent;
         }
@@ -233,23 +234,18 @@ std::uintptr_t WindowMethod(Object* object, ULONG method, const std::uintptr_t* 
     std::string detail;
     WindowObject* window = WindowOf(object, journal::MethodName(method));
     switch (method) {
-    case WM_OPEN:
-        result = reinterpret_cast<std::uintptr_t>(window != nullptr ? Open(*window) : nullptr);
-        break;
+    case WM_OPEN: result = reinterpret_cast<std::uintptr_t>(window != nullptr ? Open(*window) : nullptr); break;
     case WM_CLOSE:
         if (window != nullptr)
             HideShownWindow(*window);
         break;
-    case WM_ICONIFY:
-        result = window != nullptr ? Iconify(*window) : 0;
-        break;
+    case WM_ICONIFY: result = window != nullptr ? Iconify(*window) : 0; break;
     case WM_HANDLEINPUT: {
         UWORD* code = count > 0 ? reinterpret_cast<UWORD*>(params[0]) : nullptr;
         result = window != nullptr ? HandleInput(*window, code, detail) : WMHI_LASTMSG;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     if (journaling)
         journal::Call("IDoMethod", args, Shown(method, result, detail));

@@ -29,7 +29,7 @@ enum Look : unsigned {
     lookReverse = 1,    // the highlight, pressed gadgets, the icon
     lookUnderline = 2,  // a mnemonic letter
     lookBold = 4,
-    lookDim = 8,        // a substitute for what cannot be shown
+    lookDim = 8,  // a substitute for what cannot be shown
 };
 
 // Draws cells from (row, column) in at most `width` columns; a wide

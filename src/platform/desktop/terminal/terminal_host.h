@@ -14,7 +14,7 @@
 namespace zp {
 class WindowObject;
 class RequesterObject;
-}
+}  // namespace zp
 
 namespace zp::desktop {
 

@@ -107,15 +107,30 @@ TerminalKeyboard DescribeKeyboard(const std::function<std::string(const char*)>&
                                   TerminalCharset charset)
 {
     const std::pair<const char*, TerminalEvent> named[] = {
-        {"kcuu1", Key(TerminalKey::Up)},       {"kcud1", Key(TerminalKey::Down)},
-        {"kcub1", Key(TerminalKey::Left)},     {"kcuf1", Key(TerminalKey::Right)},
-        {"kppage", Key(TerminalKey::PageUp)},  {"knpage", Key(TerminalKey::PageDown)},
-        {"khome", Key(TerminalKey::Home)},     {"ka1", Key(TerminalKey::Home)},
-        {"kend", Key(TerminalKey::End)},       {"kc1", Key(TerminalKey::End)},
-        {"kent", Key(TerminalKey::Enter)},     {"kdch1", Key(TerminalKey::Delete)},
-        {"kf1", Function(1)},  {"kf2", Function(2)},   {"kf3", Function(3)},   {"kf4", Function(4)},
-        {"kf5", Function(5)},  {"kf6", Function(6)},   {"kf7", Function(7)},   {"kf8", Function(8)},
-        {"kf9", Function(9)},  {"kf10", Function(10)}, {"kf11", Function(11)}, {"kf12", Function(12)},
+        {"kcuu1", Key(TerminalKey::Up)},
+        {"kcud1", Key(TerminalKey::Down)},
+        {"kcub1", Key(TerminalKey::Left)},
+        {"kcuf1", Key(TerminalKey::Right)},
+        {"kppage", Key(TerminalKey::PageUp)},
+        {"knpage", Key(TerminalKey::PageDown)},
+        {"khome", Key(TerminalKey::Home)},
+        {"ka1", Key(TerminalKey::Home)},
+        {"kend", Key(TerminalKey::End)},
+        {"kc1", Key(TerminalKey::End)},
+        {"kent", Key(TerminalKey::Enter)},
+        {"kdch1", Key(TerminalKey::Delete)},
+        {"kf1", Function(1)},
+        {"kf2", Function(2)},
+        {"kf3", Function(3)},
+        {"kf4", Function(4)},
+        {"kf5", Function(5)},
+        {"kf6", Function(6)},
+        {"kf7", Function(7)},
+        {"kf8", Function(8)},
+        {"kf9", Function(9)},
+        {"kf10", Function(10)},
+        {"kf11", Function(11)},
+        {"kf12", Function(12)},
     };
     TerminalKeyboard keyboard;
     keyboard.charset = charset;
@@ -137,7 +152,9 @@ void EnableTerminalMouse()
               nullptr);
 }
 
-TerminalDecoder::TerminalDecoder(TerminalKeyboard keyboard) : keyboard_(std::move(keyboard)) {}
+TerminalDecoder::TerminalDecoder(TerminalKeyboard keyboard) : keyboard_(std::move(keyboard))
+{
+}
 
 void TerminalDecoder::Feed(std::string_view bytes)
 {

@@ -18,8 +18,21 @@
 namespace zp::desktop {
 
 enum class TerminalKey {
-    Up, Down, PageUp, PageDown, Home, End, Left, Right,
-    Return, Enter, Escape, Tab, Backspace, Delete, Function,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Left,
+    Right,
+    Return,
+    Enter,
+    Escape,
+    Tab,
+    Backspace,
+    Delete,
+    Function,
 };
 
 enum class MouseButton { Left, Right, WheelUp, WheelDown };
@@ -27,12 +40,12 @@ enum class MouseButton { Left, Right, WheelUp, WheelDown };
 struct TerminalEvent {
     enum class Kind { Character, Alt, Key, Mouse, Interrupt };
     Kind kind = Kind::Character;
-    char32_t character = 0;          // Character and Alt
+    char32_t character = 0;  // Character and Alt
     TerminalKey key = TerminalKey::Escape;
-    int function = 0;                // the number of a function key (F1 is 1)
+    int function = 0;  // the number of a function key (F1 is 1)
     MouseButton button = MouseButton::Left;
-    bool press = true;               // a mouse button going down, or coming up
-    int row = 0;                     // mouse position, in screen cells
+    bool press = true;  // a mouse button going down, or coming up
+    int row = 0;        // mouse position, in screen cells
     int column = 0;
 };
 

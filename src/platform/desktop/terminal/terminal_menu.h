@@ -12,7 +12,6 @@
 #include "terminal_input.h"
 #include "terminal_text.h"
 
-
 namespace zp::desktop {
 
 class TerminalMenu {

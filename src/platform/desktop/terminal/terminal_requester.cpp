@@ -105,7 +105,8 @@ void TerminalRequester::Handle(const TerminalEvent& event)
     bool closes = false;
     switch (event.kind) {
     case TerminalEvent::Kind::Key:
-        closes = event.key == TerminalKey::Return || event.key == TerminalKey::Enter || event.key == TerminalKey::Escape;
+        closes =
+            event.key == TerminalKey::Return || event.key == TerminalKey::Enter || event.key == TerminalKey::Escape;
         break;
     case TerminalEvent::Kind::Character:
     case TerminalEvent::Kind::Alt:

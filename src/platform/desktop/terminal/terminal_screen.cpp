@@ -116,7 +116,9 @@ std::unique_ptr<TerminalScreen> TerminalScreen::Open()
     return opened;
 }
 
-TerminalScreen::TerminalScreen(int fd) : fd_(fd) {}
+TerminalScreen::TerminalScreen(int fd) : fd_(fd)
+{
+}
 
 TerminalScreen::~TerminalScreen()
 {

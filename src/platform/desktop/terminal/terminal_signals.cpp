@@ -67,9 +67,8 @@ void OnSignal(int number)
 // can catch.
 std::vector<int> EndingSignals()
 {
-    std::vector<int> ending{SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,
-                            SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ,
-                            SIGVTALRM, SIGPROF, SIGSYS, SIGPOLL};
+    std::vector<int> ending{SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+                            SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,  SIGPOLL};
 #ifdef SIGSTKFLT
     ending.push_back(SIGSTKFLT);
 #endif
@@ -95,7 +94,7 @@ TerminalSignals::TerminalSignals(int terminal, const termios& found)
     endAsked = 0;
     std::vector<int> caught = EndingSignals();
     caught.push_back(SIGWINCH);
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     for (int number : caught)

@@ -31,8 +31,8 @@ int CellsWidth(const TextCells& cells);
 // the cells and remembered.
 struct MarkedLabel {
     TextCells cells;
-    int marked = -1;        // index of the marked cell, -1 for none
-    char32_t key = 0;       // the marked character, 0 for none
+    int marked = -1;   // index of the marked cell, -1 for none
+    char32_t key = 0;  // the marked character, 0 for none
 };
 
 MarkedLabel DecodeMarkedLabel(std::string_view label, TerminalCharset charset);

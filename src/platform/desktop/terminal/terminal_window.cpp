@@ -53,10 +53,7 @@ CellRect TerminalWindowFrame(long width, long height, int screenRows, int screen
 }
 
 TerminalWindow::TerminalWindow(TerminalScreen& screen, WindowObject& window, std::function<void()> afterPost)
-    : screen_(screen),
-      window_(window),
-      afterPost_(std::move(afterPost)),
-      menu_(window.MenuStrip(), screen.Charset())
+    : screen_(screen), window_(window), afterPost_(std::move(afterPost)), menu_(window.MenuStrip(), screen.Charset())
 {
     if (const struct List* list = window.ShownList())
         for (struct Node* node = list->lh_Head; node->ln_Succ != nullptr; node = node->ln_Succ)
@@ -115,7 +112,7 @@ CellRect TerminalWindow::IconRect() const
 const char* TerminalWindow::TextAt(long row) const
 {
     return row >= 0 && row < static_cast<long>(nodes_.size()) ? zp::NodeText(nodes_[static_cast<std::size_t>(row)])
-                                                               : nullptr;
+                                                              : nullptr;
 }
 
 void TerminalWindow::Draw()
@@ -218,8 +215,8 @@ bool TerminalWindow::Interrupt()
 void TerminalWindow::HandleIcon(const TerminalEvent& event)
 {
     const bool opened = IsKey(event, TerminalKey::Return) || IsKey(event, TerminalKey::Enter) ||
-                        (event.kind == TerminalEvent::Kind::Mouse && event.press &&
-                         event.button == MouseButton::Left && IconRect().Contains(event.row, event.column));
+                        (event.kind == TerminalEvent::Kind::Mouse && event.press && event.button == MouseButton::Left &&
+                         IconRect().Contains(event.row, event.column));
     if (!opened)
         return;
     PostUniconify(window_);
@@ -321,9 +318,9 @@ void TerminalWindow::HandleAlt(char32_t key)
 
 void TerminalWindow::Type(char32_t character)
 {
-    const std::optional<long> found = typing_.Type(character, TypeToFind::Clock::now(), current_,
-                                                   static_cast<long>(nodes_.size()),
-                                                   [this](long row) { return TextAt(row); });
+    const std::optional<long> found =
+        typing_.Type(character, TypeToFind::Clock::now(), current_, static_cast<long>(nodes_.size()),
+                     [this](long row) { return TextAt(row); });
     if (found)
         MoveTo(*found);
 }

@@ -52,7 +52,7 @@ public:
 private:
     struct Layout {
         CellRect frame;
-        CellRect list;    // the rows of entries, inside the frame
+        CellRect list;  // the rows of entries, inside the frame
         int buttonRow = 0;
     };
 

@@ -49,7 +49,8 @@ EntryListView::EntryListView(EntryModel* model, ChooseFunction choose, QWidget* 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setModel(model);
     columnWidth_ = MeasureColumn(*model);
-    const int rowHeight = fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
+    const int rowHeight =
+        fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
     setItemDelegate(new UniformDelegate(QSize(columnWidth_, rowHeight), this));
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid())

@@ -25,8 +25,7 @@ EntryModel::EntryModel(const struct List* list, NodeTextFunction text, QObject* 
         return;
     // A list view counts rows in int: entries past that are not shown.
     nodes_.reserve(std::min<std::size_t>(CountNodes(list), INT_MAX));
-    for (struct Node* node = list->lh_Head; node->ln_Succ != nullptr && nodes_.size() < INT_MAX;
-         node = node->ln_Succ)
+    for (struct Node* node = list->lh_Head; node->ln_Succ != nullptr && nodes_.size() < INT_MAX; node = node->ln_Succ)
         nodes_.push_back(node);
 }
 

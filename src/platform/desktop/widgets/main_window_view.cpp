@@ -46,7 +46,8 @@ QIcon IconPicture()
 
 QRect OuterWindowFrame(long width, long height, QSize smallest, QRect area)
 {
-    const WindowFrame frame = PlaceWindow(width, height, smallest.width(), smallest.height(), area.width(), area.height());
+    const WindowFrame frame =
+        PlaceWindow(width, height, smallest.width(), smallest.height(), area.width(), area.height());
     return {area.x() + static_cast<int>(frame.left), area.y() + static_cast<int>(frame.top),
             static_cast<int>(frame.width), static_cast<int>(frame.height)};
 }
@@ -80,7 +81,8 @@ MainWindowView::MainWindowView(WindowObject& window, std::function<void()> after
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     model_ = new EntryModel(window.ShownList(), zp::NodeText, this);
-    list_ = new EntryListView(model_, [this](int row) { Choose(row); }, central);
+    const auto choose = [this](int row) { Choose(row); };
+    list_ = new EntryListView(model_, choose, central);
     // The list has no label of its own; the title is what the script says
     // the choice is about, so a screen reader announces the list by it.
     list_->setAccessibleName(windowTitle());
@@ -120,7 +122,8 @@ void MainWindowView::BuildMenus()
             }
             QAction* action = shown->addAction(MenuLabel(item->ItemText));
             if (item->Command != nullptr && item->Command[0] != '\0')
-                action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + DisplayText(QByteArrayView(item->Command, 1))));
+                action->setShortcut(
+                    QKeySequence(QStringLiteral("Ctrl+") + DisplayText(QByteArrayView(item->Command, 1))));
             action->setShortcutContext(Qt::WindowShortcut);
             const UWORD code = FULLMENUNUM(menuNumber, itemNumber, NOSUB);
             connect(action, &QAction::triggered, this, [this, code] {

@@ -13,12 +13,23 @@ namespace {
 // The keys outside the main block; those of the block carry the value of
 // the character they type.
 constexpr std::array<std::pair<int, UWORD>, 17> otherKeys{{
-    {Qt::Key_Backspace, rawKeyBackspace}, {Qt::Key_Tab, rawKeyTab},         {Qt::Key_Enter, rawKeyEnter},
-    {Qt::Key_Return, rawKeyReturn},       {Qt::Key_Escape, rawKeyEscape},   {Qt::Key_Delete, rawKeyDelete},
-    {Qt::Key_Up, rawKeyUp},               {Qt::Key_Down, rawKeyDown},       {Qt::Key_Right, rawKeyRight},
-    {Qt::Key_Left, rawKeyLeft},           {Qt::Key_Help, rawKeyHelp},       {Qt::Key_Shift, rawKeyShift},
-    {Qt::Key_CapsLock, rawKeyCapsLock},   {Qt::Key_Control, rawKeyControl}, {Qt::Key_Alt, rawKeyAlt},
-    {Qt::Key_Meta, rawKeyLeftAmiga},      {Qt::Key_Space, rawKeySpace},
+    {Qt::Key_Backspace, rawKeyBackspace},
+    {Qt::Key_Tab, rawKeyTab},
+    {Qt::Key_Enter, rawKeyEnter},
+    {Qt::Key_Return, rawKeyReturn},
+    {Qt::Key_Escape, rawKeyEscape},
+    {Qt::Key_Delete, rawKeyDelete},
+    {Qt::Key_Up, rawKeyUp},
+    {Qt::Key_Down, rawKeyDown},
+    {Qt::Key_Right, rawKeyRight},
+    {Qt::Key_Left, rawKeyLeft},
+    {Qt::Key_Help, rawKeyHelp},
+    {Qt::Key_Shift, rawKeyShift},
+    {Qt::Key_CapsLock, rawKeyCapsLock},
+    {Qt::Key_Control, rawKeyControl},
+    {Qt::Key_Alt, rawKeyAlt},
+    {Qt::Key_Meta, rawKeyLeftAmiga},
+    {Qt::Key_Space, rawKeySpace},
 }};
 
 }  // namespace

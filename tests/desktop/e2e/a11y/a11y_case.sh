@@ -122,7 +122,7 @@ case_names() {
 # A title of the script's own names the list as it stands, & and _
 # included; the translated button loses its mark as the built-in one does.
 case_title_translated() {
-    LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 start_picker "$fruit" TITLE "Obst & Gemüse_1" TEXT
+    LC_ALL='' LC_MESSAGES='' LANG=de_DE.UTF-8 start_picker "$fruit" TITLE "Obst & Gemüse_1" TEXT
     # Where the machine lacks the German locale data, the legacy window
     # name that xdotool matches holds the title's UTF-8 bytes as Latin-1;
     # the accessible name below is checked exactly.

@@ -78,7 +78,7 @@ case_cancel_mnemonic() {
 # The German catalog installed beside the picker names the button
 # "_Abbrechen", so Alt+A presses it.
 case_translated_mnemonic() {
-    LC_ALL= LC_MESSAGES= LANG=sv_SE.UTF-8 LANGUAGE=de start_picker "$fruit"
+    LC_ALL='' LC_MESSAGES='' LANG=sv_SE.UTF-8 LANGUAGE=de start_picker "$fruit"
     wait_window Zarnopicker >/dev/null
     xdotool key alt+a
     finish_picker
