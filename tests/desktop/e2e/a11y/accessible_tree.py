@@ -20,8 +20,20 @@ import time
 
 import pyatspi
 
-SHOWN_ROLES = {"menu item", "list", "list item", "push button"}
-WINDOW_ROLES = {"frame", "dialog"}
+# Roles by their numbers, named here: the library's own names for them
+# change between releases ("push button" became "button").
+SHOWN_ROLES = {
+    pyatspi.ROLE_MENU_ITEM: "menu item",
+    pyatspi.ROLE_LIST: "list",
+    pyatspi.ROLE_LIST_ITEM: "list item",
+    pyatspi.ROLE_PUSH_BUTTON: "push button",
+}
+WINDOW_ROLES = {pyatspi.ROLE_FRAME: "frame", pyatspi.ROLE_DIALOG: "dialog"}
+ROLE_NAMES = {**SHOWN_ROLES, **WINDOW_ROLES}
+
+
+def role_name(accessible):
+    return ROLE_NAMES.get(accessible.getRole(), accessible.getRoleName())
 WAIT_SECONDS = 30
 
 
@@ -46,7 +58,7 @@ def find_window(title):
         desktop.clearCache()
         for application in children(desktop):
             for window in children(application):
-                if window.getRoleName() in WINDOW_ROLES and window.name == title:
+                if window.getRole() in WINDOW_ROLES and window.name == title:
                     return window
         time.sleep(0.2)
     seen = [
@@ -65,16 +77,16 @@ def key_binding(accessible):
 
 
 def outline(accessible, depth):
-    role = accessible.getRoleName()
+    role = accessible.getRole()
     if role in SHOWN_ROLES:
-        print(f'{"  " * depth}{role} "{accessible.name}" {key_binding(accessible)}'.rstrip())
+        print(f'{"  " * depth}{SHOWN_ROLES[role]} "{accessible.name}" {key_binding(accessible)}'.rstrip())
         depth += 1
     for child in children(accessible):
         outline(child, depth)
 
 
 def find(accessible, role, name):
-    if accessible.getRoleName() == role and accessible.name == name:
+    if role_name(accessible) == role and accessible.name == name:
         return accessible
     for child in children(accessible):
         found = find(child, role, name)
@@ -97,7 +109,7 @@ def press(window, role, name):
 def main(arguments):
     if len(arguments) == 2 and arguments[0] == "outline":
         window = find_window(arguments[1])
-        print(f'{window.getRoleName()} "{window.name}"')
+        print(f'{role_name(window)} "{window.name}"')
         for child in children(window):
             outline(child, 1)
     elif len(arguments) == 4 and arguments[0] == "press":
