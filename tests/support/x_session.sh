@@ -8,31 +8,12 @@
 # shellcheck source=session_dir.sh
 . "$(dirname "${BASH_SOURCE[0]}")/session_dir.sh"
 new_session_dir zp-e2e
+# shellcheck source=picker_session.sh
+. "$(dirname "${BASH_SOURCE[0]}")/picker_session.sh"
 WM_PID=
-PICKER_PID=
-
-# A failure inside $(...) ends only that subshell; it then ends the case
-# itself too, rather than letting the case go on without what it waited for.
-fail() {
-    echo "FAIL: $*" >&2
-    [ "$BASHPID" != "$$" ] && kill -TERM "$$"
-    exit 1
-}
-trap 'exit 1' TERM
-
-# The processes that carry the mark run_picker gives: its time limit, the
-# picker and anything the picker started.
-marked_processes() {
-    grep -lzxF "ZP_PICKER_MARK=$SESSION_DIR" /proc/[0-9]*/environ 2>/dev/null | tr -dc '0-9\n'
-}
 
 stop_session() {
-    [ -n "$PICKER_PID" ] && kill "$PICKER_PID" 2>/dev/null
-    # A case that failed leaves its picker running under its time limit.
-    local left
-    left=$(marked_processes)
-    # shellcheck disable=SC2086
-    [ -n "$left" ] && kill $left 2>/dev/null
+    stop_picker
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
@@ -57,30 +38,6 @@ start_session() {
         [ $tries -gt 300 ] && fail "openbox did not start on $DISPLAY: $(tail -n 5 "$SESSION_DIR/openbox.log")"
         sleep 0.1
     done
-}
-
-# The picker under its time limit, with its streams and status kept. What
-# it starts inherits the mark in its environment, so that a process it
-# leaves behind can be found.
-run_picker() {
-    ZP_PICKER_MARK=$SESSION_DIR timeout "$PICKER_LIMIT" "$ZP_PICKER" "$@" >"$SESSION_DIR/stdout" 2>"$SESSION_DIR/stderr"
-    echo $? >"$SESSION_DIR/status"
-}
-
-# Starts the picker in the background with the given arguments; its
-# output streams and exit status are kept for finish_picker.
-start_picker() {
-    run_picker "$@" </dev/null &
-    PICKER_PID=$!
-}
-
-# As start_picker, with what the shell function FEED writes piped into the
-# picker's standard input: start_picker_fed FEED ARGS...
-start_picker_fed() {
-    local feed=$1
-    shift
-    ( "$feed" | run_picker "$@" ) &
-    PICKER_PID=$!
 }
 
 # Waits for a visible window with exactly that title and prints its id.
@@ -109,35 +66,6 @@ wait_gone() {
         [ $tries -gt 100 ] && fail "the window titled \"$1\" did not go away"
         sleep 0.1
     done
-}
-
-# Waits for the picker to end; fails unless it ended by itself with status 0
-# and wrote nothing on standard error.
-finish_picker() {
-    wait "$PICKER_PID"
-    PICKER_PID=
-    expect_nothing_left
-    local status
-    status=$(cat "$SESSION_DIR/status")
-    [ "$status" = 0 ] || fail "exit status $status (stderr: $(cat "$SESSION_DIR/stderr"))"
-    [ -s "$SESSION_DIR/stderr" ] && fail "the picker wrote on standard error: $(cat "$SESSION_DIR/stderr")"
-    return 0
-}
-
-# Fails when a process the picker started outlived it.
-expect_nothing_left() {
-    local left
-    left=$(marked_processes | paste -sd,)
-    [ -z "$left" ] || fail "the picker left processes running: $(ps -o pid=,args= -p "$left")"
-}
-
-# Compares what the picker printed, byte for byte, with the text given
-# (printf format).
-expect_output() {
-    # shellcheck disable=SC2059
-    printf "$1" >"$SESSION_DIR/expected"
-    cmp -s "$SESSION_DIR/expected" "$SESSION_DIR/stdout" ||
-        fail "standard output differs: expected $(od -c "$SESSION_DIR/expected" | head -n3) got $(od -c "$SESSION_DIR/stdout" | head -n3)"
 }
 
 # Prints "x y width height" of the window's outer frame, from its client

@@ -14,22 +14,14 @@
 # shellcheck source=../support/session_dir.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/session_dir.sh"
 new_session_dir zp-wayland
+# shellcheck source=../support/picker_session.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/picker_session.sh"
 COMPOSITOR_DIR="$SESSION_DIR/compositor"
 TOOLKIT_LEAKS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/toolkit_leaks.supp"
 COMPOSITOR_PID=
-PICKER_PID=
-
-# A failure inside $(...) ends only that subshell; it then ends the case
-# itself too, rather than letting the case go on without what it waited for.
-fail() {
-    echo "FAIL: $*" >&2
-    [ "$BASHPID" != "$$" ] && kill -TERM "$$"
-    exit 1
-}
-trap 'exit 1' TERM
 
 stop_session() {
-    [ -n "$PICKER_PID" ] && kill "$PICKER_PID" 2>/dev/null
+    stop_picker
     [ -n "$COMPOSITOR_PID" ] && kill "$COMPOSITOR_PID" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$SESSION_DIR"
@@ -108,28 +100,6 @@ first_socket() {
     return 1
 }
 
-# The picker under its time limit, with its streams and status kept. What
-# it starts inherits the mark in its environment, so that a process it
-# leaves behind can be found.
-run_picker() {
-    ZP_PICKER_MARK=$SESSION_DIR timeout "$PICKER_LIMIT" "$ZP_PICKER" "$@" >"$SESSION_DIR/stdout" 2>"$SESSION_DIR/stderr"
-    echo $? >"$SESSION_DIR/status"
-}
-
-start_picker() {
-    run_picker "$@" </dev/null &
-    PICKER_PID=$!
-}
-
-# As start_picker, with what the shell function FEED writes piped into the
-# picker's standard input: start_picker_fed FEED ARGS...
-start_picker_fed() {
-    local feed=$1
-    shift
-    ( "$feed" | run_picker "$@" ) &
-    PICKER_PID=$!
-}
-
 # The app ids of the windows the compositor shows, one a line ("null" for
 # a window without one).
 app_ids() {
@@ -154,33 +124,4 @@ wait_window() {
 # wtype's virtual keyboard before the first key arrives.
 keys() {
     wtype -s 800 "$@" || fail "wtype could not type $*"
-}
-
-# Waits for the picker to end; fails unless it ended by itself with status 0
-# and wrote nothing on standard error.
-finish_picker() {
-    wait "$PICKER_PID"
-    PICKER_PID=
-    expect_nothing_left
-    local status
-    status=$(cat "$SESSION_DIR/status")
-    [ "$status" = 0 ] || fail "exit status $status (stderr: $(cat "$SESSION_DIR/stderr"))"
-    [ -s "$SESSION_DIR/stderr" ] && fail "the picker wrote on standard error: $(cat "$SESSION_DIR/stderr")"
-    return 0
-}
-
-# Fails when a process the picker started outlived it.
-expect_nothing_left() {
-    local left
-    left=$(grep -lzxF "ZP_PICKER_MARK=$SESSION_DIR" /proc/[0-9]*/environ 2>/dev/null | tr -dc '0-9\n' | paste -sd,)
-    [ -z "$left" ] || fail "the picker left processes running: $(ps -o pid=,args= -p "$left")"
-}
-
-# Compares what the picker printed, byte for byte, with the text given
-# (printf format).
-expect_output() {
-    # shellcheck disable=SC2059
-    printf "$1" >"$SESSION_DIR/expected"
-    cmp -s "$SESSION_DIR/expected" "$SESSION_DIR/stdout" ||
-        fail "standard output differs: expected $(od -c "$SESSION_DIR/expected" | head -n3) got $(od -c "$SESSION_DIR/stdout" | head -n3)"
 }
