@@ -5,19 +5,10 @@
 #   example_case.sh CASE
 # Needs: ZP_SIM (the Zarnopicker-sim executable), ZP_EXAMPLE (the script).
 set -u
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-[ -x "${ZP_SIM:-}" ] || fail "ZP_SIM does not name Zarnopicker-sim"
+# shellcheck source=sim_on_path.sh
+. "$(dirname "$0")/sim_on_path.sh" zp-example
 [ -r "${ZP_EXAMPLE:-}" ] || fail "ZP_EXAMPLE does not name the example script"
 
-dir=$(mktemp -d "${TMPDIR:-/tmp}/zp-example.XXXXXX")
-trap 'rm -rf "$dir"' EXIT
-mkdir "$dir/bin"
-ln -s "$ZP_SIM" "$dir/bin/Zarnopicker"
 # An empty line and a line that reads like an error are entries like any other.
 printf 'apple\n\nZarnopicker ERROR: looks like one\ncherry\n' >"$dir/list.txt"
 
@@ -30,21 +21,6 @@ run_example() {
     ZARNOPICKER_SCENARIO="$dir/user.scn" PATH="$dir/bin:$PATH" \
         sh "$ZP_EXAMPLE" "$@" >"$dir/stdout" 2>"$dir/stderr"
     echo $? >"$dir/status"
-}
-
-# expect STATUS STDOUT STDERR (printf formats)
-expect() {
-    local status
-    status=$(cat "$dir/status")
-    # shellcheck disable=SC2059
-    printf "$2" >"$dir/expected-stdout"
-    # shellcheck disable=SC2059
-    printf "$3" >"$dir/expected-stderr"
-    [ "$status" = "$1" ] || fail "status $status, not $1 (stderr: $(cat "$dir/stderr"))"
-    cmp -s "$dir/expected-stdout" "$dir/stdout" ||
-        fail "standard output differs: expected $(od -c "$dir/expected-stdout" | head -n3) got $(od -c "$dir/stdout" | head -n3)"
-    cmp -s "$dir/expected-stderr" "$dir/stderr" ||
-        fail "standard error differs: expected $(od -c "$dir/expected-stderr" | head -n3) got $(od -c "$dir/stderr" | head -n3)"
 }
 
 case_pick() {

@@ -8,17 +8,9 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 readme=$here/../../README.md
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-[ -x "${ZP_SIM:-}" ] || fail "ZP_SIM does not name Zarnopicker-sim"
-
-dir=$(mktemp -d "${TMPDIR:-/tmp}/zp-readme.XXXXXX")
-trap 'rm -rf "$dir"' EXIT
-mkdir "$dir/bin" "$dir/work"
-ln -s "$ZP_SIM" "$dir/bin/Zarnopicker"
+# shellcheck source=sim_on_path.sh
+. "$here/sim_on_path.sh" zp-readme
+mkdir "$dir/work"
 
 # The Nth sh block after the section's heading.
 readme_block() {
@@ -45,19 +37,6 @@ run() {
     (cd "$dir/work" && ZARNOPICKER_SCENARIO="$dir/user.scn" PATH="$dir/bin:$PATH" \
         sh "$dir/$form.sh" >"$dir/stdout" 2>"$dir/stderr")
     echo $? >"$dir/status"
-}
-
-# expect STATUS STDOUT STDERR (printf formats)
-expect() {
-    local status
-    status=$(cat "$dir/status")
-    # shellcheck disable=SC2059
-    printf "$2" >"$dir/expected-stdout"
-    # shellcheck disable=SC2059
-    printf "$3" >"$dir/expected-stderr"
-    [ "$status" = "$1" ] || fail "status $status, not $1 (stderr: $(cat "$dir/stderr"))"
-    cmp -s "$dir/expected-stdout" "$dir/stdout" || fail "standard output \"$(cat "$dir/stdout")\", not \"$(cat "$dir/expected-stdout")\""
-    cmp -s "$dir/expected-stderr" "$dir/stderr" || fail "standard error \"$(cat "$dir/stderr")\", not \"$(cat "$dir/expected-stderr")\""
 }
 
 fruit='apple\nbanana\nZarnopicker ERROR: a fruit\n'
