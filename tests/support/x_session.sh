@@ -44,9 +44,11 @@ start_session() {
 # What a case that waited in vain can say: whether the picker still runs,
 # what it wrote on stderr, and which windows the display shows.
 window_diagnosis() {
-    local running=no names
+    local running=no names id
     [ -n "$(marked_processes)" ] && running=yes
-    names=$(xdotool search --name . getwindowname %@ 2>/dev/null | paste -sd'|')
+    names=$(for id in $(xdotool search --name . 2>/dev/null); do
+        echo "$(xdotool getwindowname "$id") ($(xwininfo -id "$id" 2>/dev/null | sed -n 's/.*Map State: *//p'))"
+    done | paste -sd'|')
     echo "picker running: $running; stderr: $(cat "$SESSION_DIR/stderr" 2>/dev/null); windows: ${names:-none}"
 }
 
