@@ -167,6 +167,32 @@ TEST(EntryListView, ColumnWidensForAWiderRowBroughtIntoView)
     EXPECT_EQ(view.visualRect(model.index(static_cast<int>(wideRow))).width(), view.ColumnWidth());
 }
 
+// The model makes its own indexes; one past either end, in another
+// column or under a row would let the view ask for a node that is not
+// there.
+TEST(EntryModel, IndexesExistForShownRowsOnly)
+{
+    PlainList entries(Numbered(3));
+    EntryModel model(entries.List(), PlainList::TextOf);
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex index = model.index(row);
+        ASSERT_TRUE(index.isValid());
+        EXPECT_EQ(index.row(), row);
+        EXPECT_EQ(index.model(), &model);
+        EXPECT_EQ(model.data(index).toString().toStdString(), entries.Text(static_cast<std::size_t>(row)));
+    }
+    struct Case {
+        int row;
+        int column;
+        bool underARow;
+    };
+    for (const Case c :
+         {Case{-1, 0, false}, Case{3, 0, false}, Case{0, 1, false}, Case{0, -1, false}, Case{0, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.column << (c.underARow ? " under row 1" : ""));
+        EXPECT_FALSE(model.index(c.row, c.column, c.underARow ? model.index(1) : QModelIndex()).isValid());
+    }
+}
+
 TEST(EntryModel, EmptyAndMissingListsShowNothing)
 {
     PlainList empty({});

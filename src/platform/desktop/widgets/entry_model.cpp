@@ -21,6 +21,12 @@ EntryModel::EntryModel(const struct List* list, NodeTextFunction text, QObject* 
     marks_.shrink_to_fit();
 }
 
+QModelIndex EntryModel::index(int row, int column, const QModelIndex& parent) const
+{
+    const bool shown = row >= 0 && row < count_ && column == 0 && !parent.isValid();
+    return shown ? createIndex(row, column) : QModelIndex();
+}
+
 int EntryModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : count_;

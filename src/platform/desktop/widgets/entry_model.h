@@ -26,6 +26,9 @@ public:
     // A null list shows nothing.
     EntryModel(const struct List* list, NodeTextFunction text, QObject* parent = nullptr);
 
+    // The view asks for an index of every row as it lays them out: this
+    // one answers without the base class's calls back into the model.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
