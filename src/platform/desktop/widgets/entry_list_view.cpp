@@ -24,12 +24,13 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return size_; }
     void SetWidth(int width) { size_.setWidth(width); }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+protected:
+    // Drawing a row fills in its text here first, so the text is decoded
+    // once for both.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
-        QStyleOptionViewItem shown = option;
-        initStyleOption(&shown, index);
-        widen_(shown.fontMetrics.horizontalAdvance(shown.text));
+        QStyledItemDelegate::initStyleOption(option, index);
+        widen_(option->fontMetrics.horizontalAdvance(option->text));
     }
 
 private:
