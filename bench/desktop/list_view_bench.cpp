@@ -1,9 +1,11 @@
 // The desktop host's own share of showing a long list, without the
 // system model: the list browser's view over an exec list of a million
 // nodes, against the toolkit's string list model over copies of the same
-// texts, each from nothing to its first paint. Run on a desktop or with
-// QT_QPA_PLATFORM=offscreen:
-//   list_view_bench [LINES] [RUNS]
+// texts, each from nothing to its first paint. Then typing to find an
+// entry near the top of a list of SEARCH-LINES (ten million unless
+// given), against the same search in a list of 20, and against a frame
+// of a 60 Hz screen. Run on a desktop or with QT_QPA_PLATFORM=offscreen:
+//   list_view_bench [LINES] [RUNS] [SEARCH-LINES]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
@@ -26,19 +28,23 @@ const char* NameOf(const struct Node* node)
     return node->ln_Name;
 }
 
+// Row 10 is the one a search for "z" finds.
+constexpr int searchedRow = 10;
+
+// The texts lie end to end in one buffer, as the picker's do.
 struct Entries {
-    explicit Entries(long count) : texts(static_cast<std::size_t>(count)), nodes(texts.size())
+    explicit Entries(long count) : nodes(static_cast<std::size_t>(count))
     {
-        char line[48];
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            std::snprintf(line, sizeof line, "entry %07zu of the long list", i + 1);
-            texts[i] = line;
-        }
+        constexpr std::size_t lineBytes = 48;  // room for the text and its terminating null
+        bytes.resize(nodes.size() * lineBytes);
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            std::snprintf(&bytes[i * lineBytes], lineBytes, "%s %07zu of the long list",
+                          i == searchedRow ? "zebra" : "entry", i + 1);
         auto* head = reinterpret_cast<struct Node*>(&list.lh_Head);
         auto* tail = reinterpret_cast<struct Node*>(&list.lh_Tail);
         struct Node* previous = head;
         for (std::size_t i = 0; i < nodes.size(); ++i) {
-            nodes[i].ln_Name = texts[i].data();
+            nodes[i].ln_Name = &bytes[i * lineBytes];
             nodes[i].ln_Pred = previous;
             previous->ln_Succ = &nodes[i];
             previous = &nodes[i];
@@ -47,9 +53,9 @@ struct Entries {
         list.lh_TailPred = previous;
     }
 
-    std::vector<std::string> texts;
+    std::vector<char> bytes;
     std::vector<struct Node> nodes;
-    struct List list{};
+    struct List list {};
 };
 
 template <typename Show>
@@ -75,12 +81,36 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The median time from a typed "z" to the highlight on the entry it finds,
+// in a shown list of the entries, starting from the top each time.
+double SearchMilliseconds(const Entries& entries, int runs)
+{
+    zp::desktop::EntryModel model(&entries.list, NameOf);
+    zp::desktop::EntryListView view(&model, [](int) {});
+    ShowAndPaint(view);
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QTest::keyClick(&view, Qt::Key_Home);  // a key besides typing starts a new search
+        QCoreApplication::processEvents();
+        times.push_back(Milliseconds([&] {
+            view.keyboardSearch(QStringLiteral("z"));
+            QCoreApplication::processEvents();
+        }));
+        if (view.currentIndex().row() != searchedRow) {
+            std::fprintf(stderr, "list_view_bench: the search found row %d\n", view.currentIndex().row());
+            std::exit(1);
+        }
+    }
+    return Median(times);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const long lines = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 11;
+    const long searchLines = argc > 3 ? std::strtol(argv[3], nullptr, 10) : 10000000;
     zp::desktop::SilenceQt();
     QApplication application(argc, argv);
     const Entries entries(lines);
@@ -93,9 +123,9 @@ int main(int argc, char** argv)
         }));
         bare.push_back(Milliseconds([&] {
             QStringList copies;
-            copies.reserve(static_cast<qsizetype>(entries.texts.size()));
-            for (const std::string& text : entries.texts)
-                copies.append(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            copies.reserve(static_cast<qsizetype>(entries.nodes.size()));
+            for (const struct Node& node : entries.nodes)
+                copies.append(QString::fromUtf8(node.ln_Name));
             QStringListModel model(copies);
             QListView view;
             view.setUniformItemSizes(true);
@@ -103,7 +133,13 @@ int main(int argc, char** argv)
             ShowAndPaint(view);
         }));
     }
-    std::printf("%ld entries, %d runs, medians: host list view %.1f ms, string list view %.1f ms, ratio %.2f\n",
-                lines, runs, Median(host), Median(bare), Median(host) / Median(bare));
+    std::printf("%ld entries, %d runs, medians: host list view %.1f ms, string list view %.1f ms, ratio %.2f\n", lines,
+                runs, Median(host), Median(bare), Median(host) / Median(bare));
+    const double few = SearchMilliseconds(Entries(20), runs);
+    const double many = SearchMilliseconds(Entries(searchLines), runs);
+    std::printf(
+        "typing to row %d, medians: %ld entries %.3f ms, 20 entries %.3f ms, ratio %.2f; "
+        "%.3f of a 60 Hz frame\n",
+        searchedRow, searchLines, many, few, many / few, many / (1000.0 / 60));
     return 0;
 }

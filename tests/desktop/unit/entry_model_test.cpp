@@ -1,5 +1,6 @@
 // The list browser's model: a view of the exec list in place, texts
 // decoded only when shown, invalid bytes shown rather than dropped.
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -49,7 +50,7 @@ public:
 private:
     std::vector<std::string> texts_;
     std::vector<struct Node> nodes_;
-    struct List list_{};
+    struct List list_ {};
 };
 
 std::vector<std::string> Numbered(std::size_t count)
@@ -69,7 +70,7 @@ TEST(EntryModel, MillionEntriesAreShownInPlace)
     EntryModel model(entries.List(), PlainList::TextOf);
     ASSERT_EQ(model.rowCount(), static_cast<int>(count));
     EXPECT_EQ(PlainList::reads, 0u) << "counting reads no text";
-    EXPECT_EQ(model.OwnBytes(), count * sizeof(struct Node*)) << "one pointer per entry and nothing else";
+    EXPECT_LE(model.OwnBytes(), (count / markSpacing + 1) * sizeof(struct Node*)) << "one pointer per mark, no more";
     for (std::size_t row : {std::size_t{0}, count / 2, count - 1}) {
         EXPECT_EQ(model.NodeAt(static_cast<int>(row)), entries.NodeAt(row));
         EXPECT_EQ(model.TextAt(static_cast<int>(row)), entries.Text(row).data()) << "the text itself, not a copy";
@@ -77,6 +78,48 @@ TEST(EntryModel, MillionEntriesAreShownInPlace)
     }
     EXPECT_EQ(model.NodeAt(static_cast<int>(count)), nullptr);
     EXPECT_EQ(model.NodeAt(-1), nullptr);
+}
+
+// Each row is reached by a walk from whatever lies nearest: a mark, an
+// end of the list or the row asked for before. A walk that starts from
+// the wrong row, or steps the wrong way, lands on a neighbour.
+TEST(EntryModel, RowsAreFoundInAnyOrder)
+{
+    for (const std::size_t count : {std::size_t{1}, std::size_t{2}, std::size_t{markSpacing},
+                                    std::size_t{markSpacing + 1}, std::size_t{3 * markSpacing + 7}}) {
+        SCOPED_TRACE(count);
+        PlainList entries(Numbered(count));
+        EntryModel model(entries.List(), PlainList::TextOf);
+        ASSERT_EQ(model.rowCount(), static_cast<int>(count));
+        const long last = static_cast<long>(count) - 1;
+        const long spacing = markSpacing;
+        const long order[] = {last,
+                              0,
+                              last / 2,
+                              last / 2 + 1,
+                              last / 2 - 1,
+                              spacing - 1,
+                              spacing,
+                              spacing + 1,
+                              last - 1,
+                              spacing / 2,
+                              spacing / 2 + 1,
+                              2 * spacing + 3,
+                              spacing + 2,
+                              last,
+                              last - spacing,
+                              1,
+                              0};
+        for (const long row : order) {
+            if (row < 0 || row > last)
+                continue;
+            EXPECT_EQ(model.NodeAt(static_cast<int>(row)), entries.NodeAt(static_cast<std::size_t>(row)))
+                << "row " << row;
+        }
+        for (long row = last; row >= 0; --row)
+            ASSERT_EQ(model.NodeAt(static_cast<int>(row)), entries.NodeAt(static_cast<std::size_t>(row)))
+                << "row " << row;
+    }
 }
 
 TEST(EntryModel, ViewOfAMillionMeasuresOnlyASample)
@@ -92,8 +135,62 @@ TEST(EntryModel, ViewOfAMillionMeasuresOnlyASample)
     view.scrollToBottom();
     QCoreApplication::processEvents();
     EXPECT_TRUE(view.uniformItemSizes());
-    EXPECT_LT(PlainList::reads, 2000u) << "texts are read for the sample and the rows on screen only";
+    EXPECT_LT(PlainList::reads, 3000u) << "texts are read for the sample and the rows on screen only";
     EXPECT_GT(view.ColumnWidth(), view.fontMetrics().horizontalAdvance(QStringLiteral("entry number 1 of the")));
+}
+
+// A wide entry the sample missed widens the column once it is drawn, so
+// the horizontal scroll bar reaches its end; a narrower one leaves the
+// column as it is.
+TEST(EntryListView, ColumnWidensForAWiderRowBroughtIntoView)
+{
+    std::vector<std::string> lines(3 * markSpacing, "short");
+    const std::size_t wideRow = markSpacing + markSpacing / 2;
+    lines[wideRow] = std::string(300, 'W');
+    PlainList entries(std::move(lines));
+    EntryModel model(entries.List(), PlainList::TextOf);
+    EntryListView view(&model, [](int) {});
+    view.resize(200, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const int narrow = view.ColumnWidth();
+    const int wide = view.fontMetrics().horizontalAdvance(QString(300, QLatin1Char('W')));
+    ASSERT_LT(narrow, wide) << "the sample must miss the wide row for this case";
+    view.scrollTo(model.index(static_cast<int>(markSpacing)), QAbstractItemView::PositionAtTop);
+    QTest::qWait(50);
+    EXPECT_EQ(view.ColumnWidth(), narrow) << "rows as narrow as the sample leave the column alone";
+    view.scrollTo(model.index(static_cast<int>(wideRow)), QAbstractItemView::PositionAtCenter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.ColumnWidth() > wide; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return view.horizontalScrollBar()->maximum() >= view.ColumnWidth() - view.viewport()->width(); }, 2000))
+        << "the scroll bar reaches the end of the wide entry";
+    EXPECT_EQ(view.visualRect(model.index(static_cast<int>(wideRow))).width(), view.ColumnWidth());
+}
+
+// The model makes its own indexes; one past either end, in another
+// column or under a row would let the view ask for a node that is not
+// there.
+TEST(EntryModel, IndexesExistForShownRowsOnly)
+{
+    PlainList entries(Numbered(3));
+    EntryModel model(entries.List(), PlainList::TextOf);
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex index = model.index(row);
+        ASSERT_TRUE(index.isValid());
+        EXPECT_EQ(index.row(), row);
+        EXPECT_EQ(index.model(), &model);
+        EXPECT_EQ(model.data(index).toString().toStdString(), entries.Text(static_cast<std::size_t>(row)));
+    }
+    struct Case {
+        int row;
+        int column;
+        bool underARow;
+    };
+    for (const Case c :
+         {Case{-1, 0, false}, Case{3, 0, false}, Case{0, 1, false}, Case{0, -1, false}, Case{0, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.column << (c.underARow ? " under row 1" : ""));
+        EXPECT_FALSE(model.index(c.row, c.column, c.underARow ? model.index(1) : QModelIndex()).isValid());
+    }
 }
 
 TEST(EntryModel, EmptyAndMissingListsShowNothing)
@@ -107,7 +204,9 @@ TEST(EntryModel, EmptyAndMissingListsShowNothing)
 // the view hands it what is typed and forgets the typing on other keys.
 TEST(EntryListView, TypingMovesTheHighlightThroughTheSystemsSearch)
 {
-    PlainList entries({"Apple", "banana", "cherry", "Blueberry", "\xC3\xA9" "clair"});
+    PlainList entries({"Apple", "banana", "cherry", "Blueberry",
+                       "\xC3\xA9"
+                       "clair"});
     EntryModel model(entries.List(), PlainList::TextOf);
     EntryListView view(&model, [](int) {});
     view.show();
@@ -149,16 +248,38 @@ TEST(EntryText, BytesAreDecodedAndOddOnesShown)
     }
 }
 
-TEST(EntryListView, SampleRowsSpreadOverTheList)
+// The sample is the top of the list, the marked rows and the last row:
+// rows the model reaches without a walk.
+TEST(EntryListView, SampleRowsAreTheTopTheMarksAndTheEnd)
 {
-    EXPECT_TRUE(SampleRows(0, 256).empty());
-    EXPECT_EQ(SampleRows(3, 256), (std::vector<int>{0, 1, 2}));
-    const std::vector<int> million = SampleRows(1000000, 256);
-    ASSERT_EQ(million.size(), 256u);
-    EXPECT_EQ(million.front(), 0);
+    EXPECT_TRUE(SampleRows(0).empty());
+    EXPECT_EQ(SampleRows(1), (std::vector<int>{0}));
+    EXPECT_EQ(SampleRows(3), (std::vector<int>{0, 1, 2}));
+    const std::vector<int> million = SampleRows(1000000);
+    ASSERT_EQ(million.size(), static_cast<std::size_t>(columnSampleSize + 1000000 / markSpacing + 1));
+    for (int row = 0; row < columnSampleSize; ++row)
+        EXPECT_EQ(million[static_cast<std::size_t>(row)], row);
+    for (std::size_t i = columnSampleSize; i + 1 < million.size(); ++i)
+        EXPECT_EQ(million[i] % markSpacing, 0) << million[i];
     EXPECT_EQ(million.back(), 999999);
     EXPECT_TRUE(std::is_sorted(million.begin(), million.end()));
     EXPECT_EQ(std::adjacent_find(million.begin(), million.end()), million.end());
+}
+
+// Only the longest sampled texts are measured, and the widest of them
+// sets the column.
+TEST(EntryListView, ColumnStartsAsWideAsTheLongestSampledText)
+{
+    std::vector<std::string> lines(2 * markSpacing + 1, "x");
+    lines[5] = "a longer first entry";
+    lines[markSpacing] = "the longest of the marked entries";
+    lines.back() = "last but not widest";
+    PlainList entries(std::move(lines));
+    EntryModel model(entries.List(), PlainList::TextOf);
+    EntryListView view(&model, [](int) {});
+    const int widest = view.fontMetrics().horizontalAdvance(QStringLiteral("the longest of the marked entries"));
+    EXPECT_GT(view.ColumnWidth(), widest);
+    EXPECT_LT(view.ColumnWidth(), widest + 40) << "padding, not another text";
 }
 
 }  // namespace

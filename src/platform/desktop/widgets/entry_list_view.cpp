@@ -3,39 +3,55 @@
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cstring>
 
 namespace zp::desktop {
 
 namespace {
 
 // Every row gets the same size hint, so the view never asks for the size
-// of each entry and a list of any length lays out at once.
+// of each entry and a list of any length lays out at once. A row drawn
+// wider than that hint is reported, so the column can follow it.
 class UniformDelegate final : public QStyledItemDelegate {
 public:
-    UniformDelegate(QSize size, QObject* parent) : QStyledItemDelegate(parent), size_(size) {}
+    using WidenFunction = std::function<void(int textWidth)>;
+
+    UniformDelegate(QSize size, WidenFunction widen, QObject* parent)
+        : QStyledItemDelegate(parent), size_(size), widen_(std::move(widen))
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return size_; }
+    void SetWidth(int width) { size_.setWidth(width); }
+
+protected:
+    // Drawing a row fills in its text here first, so the text is decoded
+    // once for both.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        widen_(option->fontMetrics.horizontalAdvance(option->text));
+    }
 
 private:
     QSize size_;
+    WidenFunction widen_;
 };
 
 }  // namespace
 
-std::vector<int> SampleRows(int rowCount, int sampleSize)
+std::vector<int> SampleRows(int rowCount)
 {
     std::vector<int> rows;
-    if (rowCount <= 0 || sampleSize <= 0)
+    if (rowCount <= 0)
         return rows;
-    if (rowCount <= sampleSize) {
-        for (int row = 0; row < rowCount; ++row)
-            rows.push_back(row);
-        return rows;
-    }
-    const long long last = rowCount - 1;
-    for (int i = 0; i < sampleSize; ++i)
-        rows.push_back(static_cast<int>(sampleSize == 1 ? 0 : last * i / (sampleSize - 1)));
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const int top = std::min(rowCount, columnSampleSize);
+    for (int row = 0; row < top; ++row)
+        rows.push_back(row);
+    for (int row = (top + markSpacing - 1) / markSpacing * markSpacing; row < rowCount; row += markSpacing)
+        rows.push_back(row);
+    if (rows.back() != rowCount - 1)
+        rows.push_back(rowCount - 1);
     return rows;
 }
 
@@ -51,7 +67,8 @@ EntryListView::EntryListView(EntryModel* model, ChooseFunction choose, QWidget* 
     columnWidth_ = MeasureColumn(*model);
     const int rowHeight =
         fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
-    setItemDelegate(new UniformDelegate(QSize(columnWidth_, rowHeight), this));
+    setItemDelegate(new UniformDelegate(
+        QSize(columnWidth_, rowHeight), [this](int textWidth) { Widen(textWidth); }, this));
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             choose_(index.row());
@@ -60,14 +77,42 @@ EntryListView::EntryListView(EntryModel* model, ChooseFunction choose, QWidget* 
         setCurrentIndex(model->index(0));
 }
 
+int EntryListView::Padding() const
+{
+    return 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+}
+
+// Bytes tell little about the width of one text, but over a sample the
+// longest texts are the widest, so the font measures only those.
 int EntryListView::MeasureColumn(const EntryModel& model) const
 {
+    struct Sampled {
+        int row;
+        std::size_t bytes;
+    };
+    std::vector<Sampled> sample;
+    for (int row : SampleRows(model.rowCount())) {
+        const char* text = model.TextAt(row);
+        sample.push_back({row, text != nullptr ? std::strlen(text) : 0});
+    }
+    const auto longest = sample.begin() + std::min<std::ptrdiff_t>(columnMeasuredRows, std::ssize(sample));
+    std::partial_sort(sample.begin(), longest, sample.end(),
+                      [](const Sampled& a, const Sampled& b) { return a.bytes > b.bytes; });
     const QFontMetrics metrics = fontMetrics();
-    const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
     int widest = 0;
-    for (int row : SampleRows(model.rowCount(), columnSampleSize))
-        widest = std::max(widest, metrics.horizontalAdvance(model.data(model.index(row)).toString()));
-    return widest + padding;
+    for (auto each = sample.begin(); each != longest; ++each)
+        widest = std::max(widest, metrics.horizontalAdvance(model.data(model.index(each->row)).toString()));
+    return widest + Padding();
+}
+
+void EntryListView::Widen(int textWidth)
+{
+    const int width = textWidth + Padding();
+    if (width <= columnWidth_)
+        return;
+    columnWidth_ = width;
+    static_cast<UniformDelegate*>(itemDelegate())->SetWidth(width);
+    scheduleDelayedItemsLayout();
 }
 
 void EntryListView::keyPressEvent(QKeyEvent* event)

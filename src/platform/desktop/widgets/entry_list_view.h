@@ -1,19 +1,23 @@
 // The list browser on screen: one column of entries, every row the same
-// height, the column as wide as a sample of the texts needs. A click on
-// an entry, or Return or Enter on the highlighted one, chooses it.
+// height. The column starts as wide as the longest texts of a sample need
+// and widens when a wider entry is drawn, so no list is measured whole. A
+// click on an entry, or Return or Enter on the highlighted one, chooses it.
 #pragma once
 
 #include <QListView>
 #include <functional>
+#include <vector>
 
 #include "entry_model.h"
 #include "platform/system/type_to_find.h"
 
 namespace zp::desktop {
 
-// How many entries the column width is measured from, spread evenly over
-// the list and always including the first and the last.
+// The sample the column width starts from: this many rows at the top, the
+// rows the model marks (see entry_model.h) and the last; of those, only
+// the columnMeasuredRows longest by their bytes are measured.
 inline constexpr int columnSampleSize = 256;
+inline constexpr int columnMeasuredRows = 16;
 
 class EntryListView final : public QListView {
 public:
@@ -32,6 +36,8 @@ protected:
 
 private:
     int MeasureColumn(const EntryModel& model) const;
+    int Padding() const;
+    void Widen(int textWidth);
 
     ChooseFunction choose_;
     int columnWidth_ = 0;
@@ -39,6 +45,6 @@ private:
 };
 
 // The rows the column width is measured from, in ascending order.
-std::vector<int> SampleRows(int rowCount, int sampleSize);
+std::vector<int> SampleRows(int rowCount);
 
 }  // namespace zp::desktop

@@ -1,37 +1,35 @@
 #include "entry_model.h"
 
 #include <climits>
+#include <cstdlib>
 
 #include "entry_text.h"
 
 namespace zp::desktop {
 
-namespace {
-
-std::size_t CountNodes(const struct List* list)
-{
-    std::size_t count = 0;
-    for (const struct Node* node = list->lh_Head; node->ln_Succ != nullptr; node = node->ln_Succ)
-        ++count;
-    return count;
-}
-
-}  // namespace
-
 EntryModel::EntryModel(const struct List* list, NodeTextFunction text, QObject* parent)
-    : QAbstractListModel(parent), text_(text)
+    : QAbstractListModel(parent), list_(list), text_(text)
 {
     if (list == nullptr)
         return;
     // A list view counts rows in int: entries past that are not shown.
-    nodes_.reserve(std::min<std::size_t>(CountNodes(list), INT_MAX));
-    for (struct Node* node = list->lh_Head; node->ln_Succ != nullptr && nodes_.size() < INT_MAX; node = node->ln_Succ)
-        nodes_.push_back(node);
+    for (struct Node* node = list->lh_Head; node->ln_Succ != nullptr && count_ < INT_MAX; node = node->ln_Succ) {
+        if (count_ % markSpacing == 0)
+            marks_.push_back(node);
+        ++count_;
+    }
+    marks_.shrink_to_fit();
+}
+
+QModelIndex EntryModel::index(int row, int column, const QModelIndex& parent) const
+{
+    const bool shown = row >= 0 && row < count_ && column == 0 && !parent.isValid();
+    return shown ? createIndex(row, column) : QModelIndex();
 }
 
 int EntryModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(nodes_.size());
+    return parent.isValid() ? 0 : count_;
 }
 
 QVariant EntryModel::data(const QModelIndex& index, int role) const
@@ -42,9 +40,38 @@ QVariant EntryModel::data(const QModelIndex& index, int role) const
     return text != nullptr ? DisplayText(QByteArrayView(text)) : QString();
 }
 
+struct Node* EntryModel::Walk(struct Node* from, int fromRow, int row) const
+{
+    for (; fromRow < row; ++fromRow)
+        from = from->ln_Succ;
+    for (; fromRow > row; --fromRow)
+        from = from->ln_Pred;
+    return from;
+}
+
 struct Node* EntryModel::NodeAt(int row) const
 {
-    return row >= 0 && row < rowCount() ? nodes_[static_cast<std::size_t>(row)] : nullptr;
+    if (row < 0 || row >= count_)
+        return nullptr;
+    const std::size_t mark = static_cast<std::size_t>(row / markSpacing);
+    struct Node* from = marks_[mark];
+    int fromRow = static_cast<int>(mark) * markSpacing;
+    const auto distance = [row](int other) { return std::labs(static_cast<long>(row) - other); };
+    const auto nearer = [&](struct Node* node, int nodeRow) {
+        if (distance(nodeRow) < distance(fromRow)) {
+            from = node;
+            fromRow = nodeRow;
+        }
+    };
+    if (mark + 1 < marks_.size())
+        nearer(marks_[mark + 1], static_cast<int>(mark + 1) * markSpacing);
+    else if (count_ < INT_MAX)  // the whole list is shown, so its last node is the last row
+        nearer(list_->lh_TailPred, count_ - 1);
+    if (lastNode_ != nullptr)
+        nearer(lastNode_, lastRow_);
+    lastNode_ = Walk(from, fromRow, row);
+    lastRow_ = row;
+    return lastNode_;
 }
 
 const char* EntryModel::TextAt(int row) const
