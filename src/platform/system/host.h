@@ -124,10 +124,11 @@ public:
     // something never acquired, a use after release.
     virtual void Breach(std::string_view what) { (void)what; }
     // Whether the model checks the program in full for this host: every
-    // memory block and node asks Fails, and a released block waits before
-    // its memory is reused, so that a stale pointer is still caught. A host
-    // that injects no faults and runs the program for real says false: its
-    // blocks are then only marked and counted by kind, and released at once.
+    // memory block and node asks Fails, every call checks the interface it
+    // is made on, and a released block waits before its memory is reused,
+    // so that a stale pointer is still caught. A host that injects no
+    // faults and runs the program for real says false: its blocks are then
+    // only marked and counted by kind, and released at once.
     virtual bool ChecksInFull() const { return true; }
 };
 
