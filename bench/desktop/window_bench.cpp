@@ -7,8 +7,13 @@
 // program, finds its window through the window manager's client list
 // (by process id), and counts it shown when the highlighted first entry
 // appears in the window's pixels; the peak resident memory is read then,
-// and the program is ended. The figures are medians over the runs, and
-// the ratios are taken run by run (picker / bare) before their median.
+// and the program is ended: the bare list by a signal, the picker by the
+// Return key (through xdotool), which picks the highlighted entry, timed
+// from the key to the picker's exit. Beside a list of more than 20 lines
+// the picker also runs on 20 lines, for the time its exit takes on a list
+// of next to nothing. The figures are medians over the runs, and the
+// ratios are taken run by run (picker / bare, long exit / short exit)
+// before their median.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -31,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 struct Figures {
     double milliseconds = 0;
     double peakMegabytes = 0;
+    double exitMilliseconds = 0;
 };
 
 class Display {
@@ -138,7 +144,41 @@ pid_t Launch(const std::vector<std::string>& command)
     return pid;
 }
 
-std::optional<Figures> Measure(Display& display, const std::vector<std::string>& command)
+// Runs xdotool with the arguments and waits for it.
+bool XdoTool(const std::vector<std::string>& arguments)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv{const_cast<char*>("xdotool")};
+        for (const std::string& word : arguments)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execvp("xdotool", argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Presses Return in the shown window and waits for the program to end.
+std::optional<double> PressReturn(pid_t pid, xcb_window_t window)
+{
+    if (!XdoTool({"windowfocus", "--sync", std::to_string(window)}))
+        return std::nullopt;
+    const Clock::time_point start = Clock::now();
+    if (!XdoTool({"key", "Return"}))
+        return std::nullopt;
+    while (Clock::now() - start < std::chrono::seconds(60)) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        usleep(200);
+    }
+    return std::nullopt;
+}
+
+std::optional<Figures> Measure(Display& display, const std::vector<std::string>& command, bool pressReturn)
 {
     const Clock::time_point start = Clock::now();
     const pid_t pid = Launch(command);
@@ -157,8 +197,17 @@ std::optional<Figures> Measure(Display& display, const std::vector<std::string>&
             return std::nullopt;
         usleep(500);
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    if (figures && pressReturn) {
+        const std::optional<double> exit = PressReturn(pid, *window);
+        if (exit)
+            figures->exitMilliseconds = *exit;
+        else
+            figures.reset();
+    }
+    if (!figures || !pressReturn) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
     return figures;
 }
 
@@ -205,16 +254,25 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string file = WriteFile(lines);
+    const bool shortToo = lines > 20;
+    const std::string shortFile = shortToo ? WriteFile(20) : file;
     Display display;
     std::vector<double> pickerMs, bareMs, pickerMb, bareMb, timeRatio, memoryRatio;
+    std::vector<double> exitMs, shortExitMs, exitRatio;
     for (int run = 0; run < runs; ++run) {
-        const std::optional<Figures> a = Measure(display, {picker, file});
-        const std::optional<Figures> b = Measure(display, {bare, file});
-        if (!a || !b) {
-            std::fprintf(stderr, "window_bench: run %d: %s showed no window\n", run + 1, !a ? "the picker" : "the bare list");
+        const std::optional<Figures> a = Measure(display, {picker, file}, true);
+        const std::optional<Figures> b = Measure(display, {bare, file}, false);
+        const std::optional<Figures> c = shortToo ? Measure(display, {picker, shortFile}, true) : a;
+        if (!a || !b || !c) {
+            std::fprintf(stderr, "window_bench: run %d: %s showed no window or did not end on Return\n", run + 1,
+                         !b ? "the bare list" : "the picker");
             std::remove(file.c_str());
+            std::remove(shortFile.c_str());
             return 1;
         }
+        exitMs.push_back(a->exitMilliseconds);
+        shortExitMs.push_back(c->exitMilliseconds);
+        exitRatio.push_back(a->exitMilliseconds / c->exitMilliseconds);
         pickerMs.push_back(a->milliseconds);
         bareMs.push_back(b->milliseconds);
         pickerMb.push_back(a->peakMegabytes);
@@ -223,10 +281,16 @@ int main(int argc, char** argv)
         memoryRatio.push_back(a->peakMegabytes / b->peakMegabytes);
     }
     std::remove(file.c_str());
+    std::remove(shortFile.c_str());
     std::printf("%ld lines, %d runs each, medians\n", lines, runs);
     std::printf("  launch to window   picker %8.1f ms   bare list %8.1f ms   ratio %.2f\n", Median(pickerMs),
                 Median(bareMs), Median(timeRatio));
     std::printf("  peak memory        picker %8.1f MB   bare list %8.1f MB   ratio %.2f\n", Median(pickerMb),
                 Median(bareMb), Median(memoryRatio));
+    if (shortToo)
+        std::printf("  Return to exit     picker %8.1f ms   on 20 lines %6.1f ms   ratio %.2f\n", Median(exitMs),
+                    Median(shortExitMs), Median(exitRatio));
+    else
+        std::printf("  Return to exit     picker %8.1f ms\n", Median(exitMs));
     return 0;
 }

@@ -5,9 +5,10 @@
 // bytes (a text block of its own, copied from the line, and a one-column
 // list browser node added at the tail of a list), then releases them the
 // way the program does: RemHead, the node's text, FreeVec,
-// FreeListBrowserNode. The model runs with a host that keeps no journal,
-// as the desktop does, and in a few runs (3 unless told) with one that
-// keeps it. The figures
+// FreeListBrowserNode. The model runs with a host that only counts its
+// blocks, as the desktop does; with one that checks them in full but
+// keeps no journal, as the simulated host without one; and in a few runs
+// (3 unless told) with one that keeps it. The figures
 // are medians over the runs; the ratios are taken run by run against the
 // plain records before their median. The resident memory an entry costs
 // is measured once each, in a fresh child process.
@@ -34,12 +35,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Everything exists and nothing fails; journal lines are kept or not.
+// How much the model keeps of what the program holds.
+enum class Checks { Counted, Full, Journaled };
+
+// Everything exists and nothing fails.
 class BenchHost final : public zp::QuietHost {
 public:
-    explicit BenchHost(bool keepJournal) : keepJournal_(keepJournal) {}
+    explicit BenchHost(Checks checks) : checks_(checks) {}
 
-    bool KeepsJournal() const override { return keepJournal_; }
+    bool ChecksInFull() const override { return checks_ != Checks::Counted; }
+    bool KeepsJournal() const override { return checks_ == Checks::Journaled; }
     void Journal(std::string_view line) override { journalBytes += line.size(); }
     void Breach(std::string_view what) override
     {
@@ -50,7 +55,7 @@ public:
     std::size_t journalBytes = 0;
 
 private:
-    bool keepJournal_;
+    Checks checks_;
 };
 
 std::string Lines(long count)
@@ -79,7 +84,7 @@ double Since(Clock::time_point start)
 // The model, from a freshly booted system.
 class Model {
 public:
-    explicit Model(bool keepJournal) : host_(keepJournal)
+    explicit Model(Checks checks) : host_(checks)
     {
         zp::ResetSystem();
         zp::InstallHost(&host_);
@@ -128,9 +133,9 @@ private:
     struct List* list_ = nullptr;
 };
 
-class LeanModel : public Model {
+class CountedModel : public Model {
 public:
-    LeanModel() : Model(false) {}
+    CountedModel() : Model(Checks::Counted) {}
 };
 
 // The same records with nothing between the program and the heap.
@@ -253,10 +258,11 @@ int main(int argc, char** argv)
     const std::string buffer = Lines(lines);
     // Before any run, so that neither child inherits memory freed by one.
     const double plainBytes = BytesPerEntry<Plain>(buffer, lines);
-    const double leanBytes = BytesPerEntry<LeanModel>(buffer, lines);
+    const double leanBytes = BytesPerEntry<CountedModel>(buffer, lines);
 
     std::vector<double> plainBuild, plainRelease, plainTotal;
     std::vector<double> leanBuild, leanRelease, leanTotal, leanRatio;
+    std::vector<double> fullBuild, fullRelease, fullTotal, fullRatio;
     // A journal costs far more than the rest; a few runs show it.
     const int journalRuns = std::min(runs, argc > 3 ? static_cast<int>(std::strtol(argv[3], nullptr, 10)) : 3);
     std::vector<double> journalTotal, journalRatio;
@@ -268,11 +274,16 @@ int main(int argc, char** argv)
         }
         Phases lean;
         {
-            Model model(false);
+            Model model(Checks::Counted);
             lean = Time(buffer, model);
         }
+        Phases full;
+        {
+            Model model(Checks::Full);
+            full = Time(buffer, model);
+        }
         if (run < journalRuns) {
-            Model model(true);
+            Model model(Checks::Journaled);
             const Phases journaled = Time(buffer, model);
             journalTotal.push_back(journaled.Total());
             journalRatio.push_back(journaled.Total() / p.Total());
@@ -284,14 +295,20 @@ int main(int argc, char** argv)
         leanRelease.push_back(lean.release);
         leanTotal.push_back(lean.Total());
         leanRatio.push_back(lean.Total() / p.Total());
+        fullBuild.push_back(full.build);
+        fullRelease.push_back(full.release);
+        fullTotal.push_back(full.Total());
+        fullRatio.push_back(full.Total() / p.Total());
     }
 
 
     std::printf("%ld entries, %d runs, medians (build + release)\n", lines, runs);
     std::printf("  plain new/delete        %8.1f ms  (%.1f + %.1f)\n", Median(plainTotal), Median(plainBuild),
                 Median(plainRelease));
-    std::printf("  model, no journal       %8.1f ms  (%.1f + %.1f)   ratio %.2f\n", Median(leanTotal),
+    std::printf("  model, counted          %8.1f ms  (%.1f + %.1f)   ratio %.2f\n", Median(leanTotal),
                 Median(leanBuild), Median(leanRelease), Median(leanRatio));
+    std::printf("  model, checked in full  %8.1f ms  (%.1f + %.1f)   ratio %.2f\n", Median(fullTotal),
+                Median(fullBuild), Median(fullRelease), Median(fullRatio));
     if (journalRuns > 0)
         std::printf("  model, with journal     %8.1f ms  (%d runs)          ratio %.2f\n", Median(journalTotal),
                     journalRuns, Median(journalRatio));

@@ -33,6 +33,8 @@ public:
     bool HasClass(std::string_view name) override;
     // Nothing fails on purpose here; what fails, fails for real.
     bool Fails(Acquisition what, std::string_view detail) override;
+    // The program runs for real: its blocks are counted, not checked.
+    bool ChecksInFull() const override { return false; }
     // The desktop is reached when the first toolkit object is made.
     void MakingObject() override;
     // $TMPDIR where it is set.

@@ -39,9 +39,20 @@ void BeforeMain()
     }
 }
 
+// A debug build says on standard error what the program left held; the
+// model has kept count of it all along.
+void ReportHeld()
+{
+#ifndef NDEBUG
+    for (const std::string& line : zp::OutstandingAcquisitions())
+        std::fprintf(stderr, "Zarnopicker: %s\n", line.c_str());
+#endif
+}
+
 void AfterMain()
 {
     zp::CloseToolkitClasses();
+    ReportHeld();
     TheHost.Disconnect();
     zp::InstallHost(nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdlib>
@@ -107,6 +108,10 @@ struct BlockAllocator::Slab {
     std::size_t reciprocal = 0;
     std::size_t slots = 0;
     std::unique_ptr<std::uint8_t[]> marks;
+    // Slots given back and not yet handed out again; none of them lies
+    // below scanFrom.
+    std::size_t recycled = 0;
+    std::size_t scanFrom = 0;
 };
 
 struct BlockAllocator::Region {
@@ -122,8 +127,8 @@ struct BlockAllocator::Region {
 };
 
 struct BlockAllocator::SizeClass {
-    void* freeList = nullptr;  // recycled slots, linked through their first bytes
-    Slab* filling = nullptr;   // the slab whose untouched slots come next
+    std::vector<Slab*> recycling;  // slabs with recycled slots, the last one used first
+    Slab* filling = nullptr;       // the slab whose untouched slots come next
     std::size_t next = 0;
 };
 
@@ -142,10 +147,13 @@ BlockAllocator::Slab* BlockAllocator::SlabOf(std::uintptr_t address)
     const std::uintptr_t base = address & ~(regionBytes - 1);
     Region* region = lastRegion_;
     if (region == nullptr || reinterpret_cast<std::uintptr_t>(region->base) != base) {
-        auto found = regionsByBase_.find(base);
-        if (found == regionsByBase_.end())
+        auto found = std::lower_bound(regionsByBase_.begin(), regionsByBase_.end(), base,
+                                      [](const Region* each, std::uintptr_t wanted) {
+                                          return reinterpret_cast<std::uintptr_t>(each->base) < wanted;
+                                      });
+        if (found == regionsByBase_.end() || reinterpret_cast<std::uintptr_t>((*found)->base) != base)
             return nullptr;
-        region = lastRegion_ = found->second;
+        region = lastRegion_ = *found;
     }
     return &region->slabs[(address - base) >> slabShift];
 }
@@ -179,7 +187,10 @@ BlockAllocator::Slab* BlockAllocator::NewSlab(std::size_t sizeClass)
             ::madvise(memory, regionBytes, MADV_HUGEPAGE);
         Poison(memory, regionBytes);
         regions_.push_back(std::make_unique<Region>(memory));
-        regionsByBase_[reinterpret_cast<std::uintptr_t>(memory)] = regions_.back().get();
+        Region* region = regions_.back().get();
+        regionsByBase_.insert(std::upper_bound(regionsByBase_.begin(), regionsByBase_.end(), region,
+                                               [](const Region* a, const Region* b) { return a->base < b->base; }),
+                              region);
     }
     Region& region = *regions_.back();
     Slab& slab = region.slabs[region.slabsUsed++];
@@ -191,22 +202,28 @@ BlockAllocator::Slab* BlockAllocator::NewSlab(std::size_t sizeClass)
     return &slab;
 }
 
-void* BlockAllocator::AllocateSmall(std::size_t sizeClass)
+BlockAllocator::Slot BlockAllocator::AllocateSmall(std::size_t sizeClass)
 {
     SizeClass& sc = classes_[sizeClass];
-    if (sc.freeList != nullptr) {
-        void* block = sc.freeList;
-        Unpoison(block, sizeof(void*));
-        std::memcpy(&sc.freeList, block, sizeof(void*));
-        return block;
+    if (!sc.recycling.empty()) {
+        Slab* slab = sc.recycling.back();
+        // Untouched slots of the filling slab are free too, but not recycled.
+        const std::size_t end = slab == sc.filling ? sc.next : slab->slots;
+        const auto* found = static_cast<const std::uint8_t*>(
+            std::memchr(slab->marks.get() + slab->scanFrom, freeSlot, end - slab->scanFrom));
+        const auto index = static_cast<std::size_t>(found - slab->marks.get());
+        slab->scanFrom = index + 1;
+        if (--slab->recycled == 0)
+            sc.recycling.pop_back();
+        return Slot{slab, index};
     }
     if (sc.filling == nullptr || sc.next == sc.filling->slots) {
         sc.filling = NewSlab(sizeClass);
         sc.next = 0;
         if (sc.filling == nullptr)
-            return nullptr;
+            return {};
     }
-    return sc.filling->base + sc.next++ * sc.filling->slotSize;
+    return Slot{sc.filling, sc.next++};
 }
 
 void* BlockAllocator::Allocate(std::size_t size)
@@ -219,18 +236,15 @@ void* BlockAllocator::Allocate(std::size_t size)
             large_[block] = LargeBlock{size, 0};
         return block;
     }
-    const std::size_t sizeClass = ClassIndex(size);
-    void* block = AllocateSmall(sizeClass);
-    if (block == nullptr)
+    const Slot slot = AllocateSmall(ClassIndex(size));
+    if (slot.slab == nullptr)
         return nullptr;
-    Poison(block, ClassSize(sizeClass));
+    void* block = slot.slab->base + slot.index * slot.slab->slotSize;
+    Poison(block, slot.slab->slotSize);
     Unpoison(block, size);
-    const auto address = reinterpret_cast<std::uintptr_t>(block);
-    Slab& slab = *SlabOf(address);
-    const std::size_t index = slab.SlotOf(address - reinterpret_cast<std::uintptr_t>(slab.base));
-    slab.marks[index] = 0;
+    slot.slab->marks[slot.index] = 0;
     lastBlock_ = block;
-    lastSlot_ = Slot{&slab, index};
+    lastSlot_ = slot;
     return block;
 }
 
@@ -245,6 +259,10 @@ void BlockAllocator::Release(void* block)
         return;
     }
     Poison(block, waiting.size);
+    if (!holdBack_) {
+        Recycle(waiting);
+        return;
+    }
     if (waitingCount_ == waitingBlocks)
         RecycleOldest();
     waiting_[(waitingFirst_ + waitingCount_) & (waitingBlocks - 1)] = waiting;
@@ -254,23 +272,36 @@ void BlockAllocator::Release(void* block)
         RecycleOldest();
 }
 
+void BlockAllocator::HoldBackReleases(bool hold)
+{
+    holdBack_ = hold;
+    while (!hold && waitingCount_ > 0)
+        RecycleOldest();
+}
+
+void BlockAllocator::Recycle(const Waiting& released)
+{
+    if (Slab* slab = released.slot.slab) {
+        slab->marks[released.slot.index] = freeSlot;
+        if (slab->recycled++ == 0) {
+            classes_[ClassIndex(slab->slotSize)].recycling.push_back(slab);
+            slab->scanFrom = released.slot.index;
+        } else {
+            slab->scanFrom = std::min(slab->scanFrom, released.slot.index);
+        }
+        return;
+    }
+    large_.erase(released.block);
+    std::free(released.block);
+}
+
 void BlockAllocator::RecycleOldest()
 {
     const Waiting oldest = waiting_[waitingFirst_];
     waitingFirst_ = (waitingFirst_ + 1) & (waitingBlocks - 1);
     --waitingCount_;
     waitingBytes_ -= oldest.size;
-    if (Slab* slab = oldest.slot.slab) {
-        slab->marks[oldest.slot.index] = freeSlot;
-        SizeClass& sc = classes_[ClassIndex(slab->slotSize)];
-        Unpoison(oldest.block, sizeof(void*));
-        std::memcpy(oldest.block, &sc.freeList, sizeof(void*));
-        Poison(oldest.block, sizeof(void*));
-        sc.freeList = oldest.block;
-        return;
-    }
-    large_.erase(oldest.block);
-    std::free(oldest.block);
+    Recycle(oldest);
 }
 
 std::size_t BlockAllocator::Rounded(std::size_t size)
@@ -331,12 +362,6 @@ void BlockAllocator::ReleaseAll()
     waitingFirst_ = 0;
     waitingCount_ = 0;
     waitingBytes_ = 0;
-}
-
-BlockAllocator& SystemAllocator()
-{
-    static BlockAllocator allocator;
-    return allocator;
 }
 
 }  // namespace zp

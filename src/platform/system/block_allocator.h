@@ -3,6 +3,8 @@
 // rounded up to its class and one byte of bookkeeping; larger ones come
 // from the heap one by one. The allocator tells its own blocks from any
 // other address, and keeps one byte per block, its mark, for the ledger.
+// A released slot is found again through its mark, so that nothing is
+// ever written into a block that was given back.
 #pragma once
 
 #include <array>
@@ -24,11 +26,14 @@ public:
 
     // A block of at least size bytes with a mark of 0, or null.
     void* Allocate(std::size_t size);
-    // Gives a block back. Its memory waits behind later releases before it
-    // is handed out again, so that a stale pointer still names the block
-    // it came from rather than a new one at the same address; until then
-    // the block keeps its mark.
+    // Gives a block back. While releases are held back, its memory waits
+    // behind later releases before it is handed out again, so that a stale
+    // pointer still names the block it came from rather than a new one at
+    // the same address; until then the block keeps its mark. Otherwise its
+    // slot is free at once.
     void Release(void* block);
+    // Held back unless told otherwise; ending the hold frees what waits.
+    void HoldBackReleases(bool hold);
 
     // The bytes a block of size bytes will be able to hold.
     static std::size_t Rounded(std::size_t size);
@@ -66,17 +71,19 @@ private:
     Slab* SlabOf(std::uintptr_t address);
     Slot Find(const void* block);
     Slab* NewSlab(std::size_t sizeClass);
-    void* AllocateSmall(std::size_t sizeClass);
+    Slot AllocateSmall(std::size_t sizeClass);
+    void Recycle(const Waiting& released);
     void RecycleOldest();
 
-    std::vector<std::unique_ptr<Region>> regions_;
-    std::unordered_map<std::uintptr_t, Region*> regionsByBase_;
-    Region* lastRegion_ = nullptr;     // blocks are mostly looked at in the order they were made
-    const void* lastBlock_ = nullptr;  // the block looked at last, often asked for twice
+    std::vector<std::unique_ptr<Region>> regions_;  // in the order they were mapped
+    std::vector<Region*> regionsByBase_;            // sorted by address, searched by halves
+    Region* lastRegion_ = nullptr;                  // blocks are mostly looked at in the order they were made
+    const void* lastBlock_ = nullptr;               // the block looked at last, often asked for twice
     Slot lastSlot_;
     std::vector<SizeClass> classes_;
     std::unordered_map<const void*, LargeBlock> large_;
-    // Released memory waits here before it is handed out again: the last
+    bool holdBack_ = true;
+    // Held-back memory waits here before it is handed out again: the last
     // so many blocks, and no more than so many bytes.
     static constexpr std::size_t waitingBlocks = 256;
     static constexpr std::size_t waitingMostBytes = 8u << 20;
@@ -86,6 +93,11 @@ private:
     std::size_t waitingBytes_ = 0;
 };
 
-BlockAllocator& SystemAllocator();
+// Inline: the model asks for it several times on every block.
+inline BlockAllocator& SystemAllocator()
+{
+    static BlockAllocator allocator;
+    return allocator;
+}
 
 }  // namespace zp

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "block_allocator.h"
+
 namespace zp {
 
 void QuietHost::WaitForSignals(std::uint32_t)
@@ -16,6 +18,8 @@ Host* installed = nullptr;
 
 }  // namespace
 
+bool fullChecks = true;
+
 Host& CurrentHost()
 {
     return installed != nullptr ? *installed : quietHost;
@@ -24,6 +28,8 @@ Host& CurrentHost()
 void InstallHost(Host* host)
 {
     installed = host;
+    fullChecks = CurrentHost().ChecksInFull();
+    SystemAllocator().HoldBackReleases(fullChecks);
 }
 
 const char* AcquisitionName(Acquisition what)

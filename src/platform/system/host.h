@@ -123,6 +123,13 @@ public:
     // A breach of the ownership rules: a double release, a release of
     // something never acquired, a use after release.
     virtual void Breach(std::string_view what) { (void)what; }
+    // Whether the model checks the program in full for this host: every
+    // memory block and node asks Fails, every call checks the interface it
+    // is made on, and a released block waits before its memory is reused,
+    // so that a stale pointer is still caught. A host that injects no
+    // faults and runs the program for real says false: its blocks are then
+    // only marked and counted by kind, and released at once.
+    virtual bool ChecksInFull() const { return true; }
 };
 
 // A host where everything exists, nothing fails, no window is drawn and
@@ -150,5 +157,12 @@ public:
 // The host the model asks; installed by the host's start-up before main.
 Host& CurrentHost();
 void InstallHost(Host* host);
+// What the installed host said of ChecksInFull, asked once when it was
+// installed (and set by InstallHost alone): the model asks on every block.
+extern bool fullChecks;
+inline bool FullChecks()
+{
+    return fullChecks;
+}
 
 }  // namespace zp

@@ -120,11 +120,6 @@ std::string MethodName(ULONG method)
     }
 }
 
-bool Active()
-{
-    return CurrentHost().KeepsJournal();
-}
-
 void Call(std::string_view name, std::string_view args)
 {
     std::string line(name);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "../exec.h"
+#include "host.h"
 
 namespace zp::journal {
 
@@ -22,7 +23,10 @@ std::string MethodName(ULONG method);
 
 // Whether the host keeps the journal: the lines are worth building only
 // then, so every call site asks before it formats anything.
-bool Active();
+inline bool Active()
+{
+    return FullChecks() && CurrentHost().KeepsJournal();
+}
 
 // Writes "name(args)" and, for a call with a result, " -> result".
 void Call(std::string_view name, std::string_view args);

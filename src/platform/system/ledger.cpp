@@ -42,6 +42,9 @@ struct State {
     const void* lastKey = nullptr;
     Entry* lastEntry = nullptr;
     bool anyMarked = false;
+    // Blocks entered without a record that are live and owed, by kind:
+    // all a host that does not check in full needs at the end.
+    std::array<std::size_t, kindCount> markedOwed{};
     std::array<std::uint32_t, kindCount> counters{};
     std::uint64_t order = 0;
 };
@@ -105,10 +108,13 @@ public:
     bool Live() const { return entry_ != nullptr ? entry_->live : (*mark_ & markLive) != 0; }
     void Strike()
     {
-        if (entry_ != nullptr)
+        if (entry_ != nullptr) {
             entry_->live = false;
-        else
-            *mark_ = static_cast<std::uint8_t>(*mark_ & ~markLive);
+            return;
+        }
+        if ((*mark_ & (markLive | markOwed)) == (markLive | markOwed))
+            --LedgerBook().markedOwed[static_cast<std::size_t>(GetKind())];
+        *mark_ = static_cast<std::uint8_t>(*mark_ & ~markLive);
     }
 
     std::string Handle() const
@@ -199,7 +205,7 @@ void Enter(Kind kind, const void* key, std::string what, Duty duty)
 
 void EnterBlock(Kind kind, const void* key, Duty duty, std::uint32_t size)
 {
-    if (CurrentHost().KeepsJournal()) {
+    if (FullChecks() && CurrentHost().KeepsJournal()) {
         Insert(kind, key, std::string(), duty, size);
         return;
     }
@@ -210,6 +216,8 @@ void EnterBlock(Kind kind, const void* key, Duty duty, std::uint32_t size)
         *mark = static_cast<std::uint8_t>((kind == Kind::Mem ? markMem : markNode) | markLive |
                                           (duty == Duty::Release ? markOwed : 0));
         s.anyMarked = true;
+        if (duty == Duty::Release)
+            ++s.markedOwed[static_cast<std::size_t>(kind)];
     }
 }
 
@@ -302,6 +310,13 @@ std::vector<std::string> Outstanding()
     }
     if (!s.anyMarked)
         return lines;
+    if (!FullChecks()) {
+        // Counted only: a line for each kind of block still held.
+        for (Kind kind : {Kind::Mem, Kind::Node})
+            if (const std::size_t count = s.markedOwed[static_cast<std::size_t>(kind)]; count > 0)
+                lines.push_back("leak: " + std::to_string(count) + " of " + KindName(kind));
+        return lines;
+    }
     // Blocks entered without a record come after, in address order.
     std::vector<const void*> marked;
     SystemAllocator().ForEachMarked([&marked](const void* block, std::uint8_t mark) {

@@ -8,6 +8,8 @@
 // entered like everything else, numbered and described; for any other
 // host only their state is kept, in their allocator marks, so that the
 // protection costs one byte a block. Their handles then carry no number.
+// For a host that does not check in full, what is still held of them at
+// the end is told by a count per kind.
 #pragma once
 
 #include <cstdint>

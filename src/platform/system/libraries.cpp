@@ -87,7 +87,7 @@ AnyInterface MakeInterface(std::string_view library, std::string_view name)
 
 void CheckInterface(const struct Interface* interface, std::string_view call)
 {
-    if (interface == IExec || interface == IDOS)
+    if (interface == IExec || interface == IDOS || !FullChecks())
         return;
     ledger::UseAsEither(ledger::Kind::Interface, ledger::Kind::ClassInterface, interface, call);
 }

@@ -219,7 +219,7 @@ struct Node* ListBrowserIFace::AllocListBrowserNodeA(UWORD columns, const struct
     using namespace zp;
     CheckInterface(this, "AllocListBrowserNode");
     struct Node* node = nullptr;
-    if (!CurrentHost().Fails(Acquisition::ListBrowserNode, "")) {
+    if (!FullChecks() || !CurrentHost().Fails(Acquisition::ListBrowserNode, "")) {
         const std::size_t count = columns == 0 ? 1 : columns;
         node = NewNode(count);
         if (node != nullptr) {

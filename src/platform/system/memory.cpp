@@ -16,16 +16,25 @@ void ResetMemory()
     SystemAllocator().ReleaseAll();
 }
 
+namespace {
+
+bool Fails(ULONG size)
+{
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, size);
+    return CurrentHost().Fails(Acquisition::Memory,
+                               std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+}
+
+}  // namespace
+
 }  // namespace zp
 
 APTR ExecIFace::AllocVecTagList(ULONG size, const struct TagItem* tags)
 {
     using namespace zp;
-    char digits[16];
-    const auto written = std::to_chars(digits, digits + sizeof digits, size);
-    const std::string_view detail(digits, static_cast<std::size_t>(written.ptr - digits));
     void* block = nullptr;
-    if (!CurrentHost().Fails(Acquisition::Memory, detail)) {
+    if (!FullChecks() || !Fails(size)) {
         block = SystemAllocator().Allocate(size);
         if (block != nullptr)
             ledger::EnterBlock(ledger::Kind::Mem, block, ledger::Duty::Release, size);

@@ -1,9 +1,11 @@
 // The block allocator on its own: sizes, alignment, telling its blocks
-// from other addresses, and the delay before released memory is reused.
+// from other addresses, the delay before released memory is reused, and
+// reuse without it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -80,6 +82,45 @@ TEST(BlockAllocator, ReleasedMemoryWaitsBeforeItIsReused)
     allocator.Release(last);
     EXPECT_EQ(allocator.Mark(first), nullptr);
     EXPECT_EQ(allocator.Allocate(32), first) << "then its slot is the next one handed out";
+}
+
+TEST(BlockAllocator, WithoutHoldingBackEveryReleasedSlotIsReusedOnceAndLeftUnwritten)
+{
+    BlockAllocator allocator;
+    allocator.HoldBackReleases(false);
+    // Several slabs of one class, the last one still filling.
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5000; ++i)
+        blocks.push_back(allocator.Allocate(32));
+    std::set<void*> released;
+    for (std::size_t i = 0; i < blocks.size(); i += 3) {
+        std::memset(blocks[i], 0x5A, 32);
+        allocator.Release(blocks[i]);
+        EXPECT_EQ(allocator.Mark(blocks[i]), nullptr) << "free at once";
+        released.insert(blocks[i]);
+    }
+    std::set<void*> again;
+    for (std::size_t i = 0; i < released.size(); ++i) {
+        auto* block = static_cast<unsigned char*>(allocator.Allocate(32));
+        EXPECT_TRUE(again.insert(block).second) << "handed out twice";
+        ASSERT_EQ(released.count(block), 1u) << "a released slot comes before an untouched one";
+        EXPECT_TRUE(std::all_of(block, block + 32, [](unsigned char byte) { return byte == 0x5A; }))
+            << "nothing was written into the released block";
+    }
+    const std::set<void*> live(blocks.begin(), blocks.end());
+    for (int i = 0; i < 3000; ++i)
+        EXPECT_EQ(live.count(allocator.Allocate(32)), 0u) << "then untouched slots, none of them held";
+}
+
+TEST(BlockAllocator, EndingTheHoldFreesWhatWaits)
+{
+    BlockAllocator allocator;
+    void* first = allocator.Allocate(48);
+    allocator.Release(first);
+    ASSERT_NE(allocator.Mark(first), nullptr);
+    allocator.HoldBackReleases(false);
+    EXPECT_EQ(allocator.Mark(first), nullptr);
+    EXPECT_EQ(allocator.Allocate(48), first);
 }
 
 TEST(BlockAllocator, ALargeReleaseGoesBackAtOnceAndReleaseAllForgetsEverything)

@@ -1,6 +1,7 @@
-// The model with a host that keeps no journal, as the desktop host: memory
-// blocks and nodes are kept as marks of the allocator only, and every
-// wrong release or use is still caught and reported.
+// The model with a host that keeps no journal: memory blocks and nodes are
+// kept as marks of the allocator only, and every wrong release or use is
+// still caught and reported. A host that does not check in full, as the
+// desktop host, has them counted by kind and reused at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,8 +21,16 @@ class SilentHost final : public zp::QuietHost {
 public:
     void WaitForSignals(std::uint32_t) override { FAIL() << "nothing to wait for"; }
     void Breach(std::string_view what) override { breaches.emplace_back(what); }
+    bool Fails(zp::Acquisition what, std::string_view) override
+    {
+        blockFaultsAsked += what == zp::Acquisition::Memory || what == zp::Acquisition::ListBrowserNode;
+        return false;
+    }
+    bool ChecksInFull() const override { return full; }
 
     std::vector<std::string> breaches;
+    int blockFaultsAsked = 0;
+    bool full = true;
 };
 
 class LedgerWithoutJournal : public ::testing::Test {
@@ -213,6 +222,57 @@ TEST_F(LedgerWithoutJournal, NodesCarryTheirColumnsAndHostsReadTheFirstPlainly)
     IExec->FreeVec(first);
     IExec->FreeVec(third);
     EXPECT_TRUE(host.breaches.empty()) << host.breaches.front();
+}
+
+TEST_F(LedgerWithoutJournal, EveryBlockMayFail)
+{
+    struct Node* node = Entry("one");
+    EXPECT_EQ(host.blockFaultsAsked, 2) << "the text and its node";
+    IExec->RemHead(list);
+    IExec->FreeVec(TextOf(node));
+    IListBrowser->FreeListBrowserNode(node);
+    EXPECT_TRUE(Held().empty()) << Held().front();
+}
+
+class CountedLedger : public LedgerWithoutJournal {
+protected:
+    CountedLedger() { host.full = false; }
+};
+
+TEST_F(CountedLedger, BlocksAreNotAskedToFailAndTheirMemoryIsReusedAtOnce)
+{
+    STRPTR text = Text("first");
+    EXPECT_EQ(host.blockFaultsAsked, 0);
+    IExec->FreeVec(text);
+    EXPECT_EQ(Text("again"), text) << "no released block waits";
+    IExec->FreeVec(text);
+    EXPECT_TRUE(host.breaches.empty()) << host.breaches.front();
+    EXPECT_TRUE(Held().empty()) << Held().front();
+}
+
+TEST_F(CountedLedger, WhatIsStillHeldIsCountedByKindAndWrongReleasesLeaveTheCountsAlone)
+{
+    struct Node* first = Entry("first");
+    Entry("second");
+    STRPTR alone = Text("alone");
+    std::vector<std::string> held = Held();
+    EXPECT_EQ(held, (std::vector<std::string>{"leak: 3 of mem", "leak: 2 of node"}));
+
+    IExec->FreeVec(alone);
+    IExec->FreeVec(alone);
+    EXPECT_EQ(host.breaches, (std::vector<std::string>{"release of something never acquired: mem in FreeVec"}));
+    IExec->RemHead(list);
+    IExec->FreeVec(TextOf(first));
+    IListBrowser->FreeListBrowserNode(first);
+    IListBrowser->FreeListBrowserNode(first);
+    EXPECT_EQ(TextOf(first), nullptr) << "a released node is not read";
+    EXPECT_EQ(Held(), (std::vector<std::string>{"leak: 1 of mem", "leak: 1 of node"}));
+
+    while (struct Node* node = IExec->RemHead(list)) {
+        IExec->FreeVec(TextOf(node));
+        IListBrowser->FreeListBrowserNode(node);
+    }
+    EXPECT_TRUE(Held().empty()) << Held().front();
 }
 
 }  // namespace
