@@ -67,8 +67,8 @@ EntryListView::EntryListView(EntryModel* model, ChooseFunction choose, QWidget* 
     columnWidth_ = MeasureColumn(*model);
     const int rowHeight =
         fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
-    setItemDelegate(new UniformDelegate(
-        QSize(columnWidth_, rowHeight), [this](int textWidth) { Widen(textWidth); }, this));
+    const auto widen = [this](int textWidth) { Widen(textWidth); };
+    setItemDelegate(new UniformDelegate(QSize(columnWidth_, rowHeight), widen, this));
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             choose_(index.row());
