@@ -5,14 +5,19 @@
 // bytes (a text block of its own, copied from the line, and a one-column
 // list browser node added at the tail of a list), then releases them the
 // way the program does: RemHead, the node's text, FreeVec,
-// FreeListBrowserNode. The model runs with a host that only counts its
+// FreeListBrowserNode. Each run also reads the same lines from a file
+// whole, the way the program does (Open, GetFileSize, AllocVecTags of
+// the file's size, Read, FreeVec, Close), against open, malloc and read
+// with nothing between. The model runs with a host that only counts its
 // blocks, as the desktop does; with one that checks them in full but
 // keeps no journal, as the simulated host without one; and in a few runs
 // (3 unless told) with one that keeps it. The figures
 // are medians over the runs; the ratios are taken run by run against the
 // plain records before their median. The resident memory an entry costs
 // is measured once each, in a fresh child process.
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos.h"
 #include "platform/exec.h"
 #include "platform/intuition.h"
 #include "platform/system/events.h"
@@ -118,6 +124,22 @@ public:
         }
     }
 
+    // The first byte read, so that the read cannot be left out.
+    char ReadFile(const char* path)
+    {
+        const BPTR file = IDOS->Open(path, MODE_OLDFILE);
+        const auto size = static_cast<ULONG>(IDOS->GetFileSize(file));
+        auto* buffer = static_cast<STRPTR>(IExec->AllocVecTags(size, TAG_END));
+        if (IDOS->Read(file, buffer, static_cast<LONG>(size)) != static_cast<LONG>(size)) {
+            std::fprintf(stderr, "model_bench: cannot read %s\n", path);
+            std::exit(1);
+        }
+        const char first = buffer[0];
+        IExec->FreeVec(buffer);
+        IDOS->Close(file);
+        return first;
+    }
+
     void Release()
     {
         while (struct Node* node = IExec->RemHead(list_)) {
@@ -148,11 +170,14 @@ public:
 
     Plain()
     {
+        // The model's blocks freed last may still be in the heap.
+        ::malloc_trim(0);
         list_.lh_Head = reinterpret_cast<struct Node*>(&list_.lh_Tail);
         list_.lh_TailPred = reinterpret_cast<struct Node*>(&list_.lh_Head);
     }
     // The model gives its memory back to the system at every reset, so the
-    // heap does the same, untimed: each run starts on untouched pages.
+    // heap does the same, untimed, before and after: each run starts on
+    // untouched pages.
     ~Plain() { ::malloc_trim(0); }
     Plain(const Plain&) = delete;
     Plain& operator=(const Plain&) = delete;
@@ -175,6 +200,26 @@ public:
         }
     }
 
+    char ReadFile(const char* path)
+    {
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        struct stat status = {};
+        ::fstat(fd, &status);
+        const auto size = static_cast<std::size_t>(status.st_size);
+        auto* buffer = static_cast<char*>(std::malloc(size));
+        std::size_t done = 0;
+        for (ssize_t got = 1; done < size && got > 0; done += static_cast<std::size_t>(got))
+            got = ::read(fd, buffer + done, size - done);
+        if (done != size) {
+            std::fprintf(stderr, "model_bench: cannot read %s\n", path);
+            std::exit(1);
+        }
+        const char first = buffer[0];
+        std::free(buffer);
+        ::close(fd);
+        return first;
+    }
+
     void Release()
     {
         while (list_.lh_Head->ln_Succ != nullptr) {
@@ -189,6 +234,41 @@ public:
 
 private:
     struct List list_{};
+};
+
+template <typename Maker>
+double TimeRead(const char* path, Maker& maker)
+{
+    const Clock::time_point start = Clock::now();
+    if (maker.ReadFile(path) != 'e') {
+        std::fprintf(stderr, "model_bench: %s reads wrong\n", path);
+        std::exit(1);
+    }
+    return Since(start);
+}
+
+// The lines in a file of their own, removed again by the destructor.
+class LinesFile {
+public:
+    explicit LinesFile(const std::string& buffer)
+    {
+        const char* directory = std::getenv("TMPDIR");
+        path_ = std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") + "/model_bench.XXXXXX";
+        const int fd = ::mkstemp(path_.data());
+        if (fd < 0 || ::write(fd, buffer.data(), buffer.size()) != static_cast<ssize_t>(buffer.size())) {
+            std::fprintf(stderr, "model_bench: cannot write %s\n", path_.c_str());
+            std::exit(1);
+        }
+        ::close(fd);
+    }
+    ~LinesFile() { ::unlink(path_.c_str()); }
+    LinesFile(const LinesFile&) = delete;
+    LinesFile& operator=(const LinesFile&) = delete;
+
+    const char* Path() const { return path_.c_str(); }
+
+private:
+    std::string path_;
 };
 
 template <typename Maker>
@@ -259,6 +339,7 @@ int main(int argc, char** argv)
     // Before any run, so that neither child inherits memory freed by one.
     const double plainBytes = BytesPerEntry<Plain>(buffer, lines);
     const double leanBytes = BytesPerEntry<CountedModel>(buffer, lines);
+    const LinesFile file(buffer);
 
     std::vector<double> plainBuild, plainRelease, plainTotal;
     std::vector<double> leanBuild, leanRelease, leanTotal, leanRatio;
@@ -266,15 +347,19 @@ int main(int argc, char** argv)
     // A journal costs far more than the rest; a few runs show it.
     const int journalRuns = std::min(runs, argc > 3 ? static_cast<int>(std::strtol(argv[3], nullptr, 10)) : 3);
     std::vector<double> journalTotal, journalRatio;
+    std::vector<double> plainRead, leanRead, readRatio;
     for (int run = 0; run < runs; ++run) {
         Phases p;
         {
             Plain plain;
+            plainRead.push_back(TimeRead(file.Path(), plain));
             p = Time(buffer, plain);
         }
         Phases lean;
         {
             Model model(Checks::Counted);
+            leanRead.push_back(TimeRead(file.Path(), model));
+            readRatio.push_back(leanRead.back() / plainRead.back());
             lean = Time(buffer, model);
         }
         Phases full;
@@ -301,7 +386,6 @@ int main(int argc, char** argv)
         fullRatio.push_back(full.Total() / p.Total());
     }
 
-
     std::printf("%ld entries, %d runs, medians (build + release)\n", lines, runs);
     std::printf("  plain new/delete        %8.1f ms  (%.1f + %.1f)\n", Median(plainTotal), Median(plainBuild),
                 Median(plainRelease));
@@ -312,6 +396,8 @@ int main(int argc, char** argv)
     if (journalRuns > 0)
         std::printf("  model, with journal     %8.1f ms  (%d runs)          ratio %.2f\n", Median(journalTotal),
                     journalRuns, Median(journalRatio));
+    std::printf("  file read whole: plain %.1f ms, model, counted %.1f ms, ratio %.2f\n", Median(plainRead),
+                Median(leanRead), Median(readRatio));
     std::printf("  resident bytes an entry: plain %.1f, model %.1f, ratio %.2f\n", plainBytes, leanBytes,
                 leanBytes / plainBytes);
     return 0;

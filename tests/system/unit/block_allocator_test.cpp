@@ -21,7 +21,7 @@ TEST(BlockAllocator, EveryBlockHoldsItsSizeAlignedAndApartFromTheOthers)
     BlockAllocator allocator;
     std::vector<std::pair<std::uintptr_t, std::size_t>> held;
     for (std::size_t size : {0u, 1u, 7u, 8u, 9u, 28u, 32u, 33u, 129u, 256u, 257u, 1000u, 4095u, 4096u, 4097u,
-                             100000u}) {
+                             100000u, (2u << 20) - 1, 2u << 20, (3u << 20) + 5}) {
         for (int copy = 0; copy < 3; ++copy) {
             void* block = allocator.Allocate(size);
             ASSERT_NE(block, nullptr) << size;
