@@ -1,5 +1,6 @@
 #include "desktop_host.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 #include "catalog_lookup.h"

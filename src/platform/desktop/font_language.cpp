@@ -1,5 +1,6 @@
 #include "font_language.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zp::desktop {
@@ -19,15 +20,6 @@ bool IsDigit(char c)
 bool IsPrintableAscii(char c)
 {
     return c > ' ' && c < 0x7f;
-}
-
-template <typename Test>
-bool All(std::string_view text, Test test)
-{
-    for (char c : text)
-        if (!test(c))
-            return false;
-    return true;
 }
 
 bool IsTerritoryChar(char c)
@@ -53,13 +45,13 @@ bool IsLocaleName(std::string_view value)
     if (const std::size_t at = value.find('@'); at != std::string_view::npos) {
         modifier = value.substr(at + 1);
         value = value.substr(0, at);
-        if (modifier.empty() || !All(modifier, IsPrintableAscii))
+        if (modifier.empty() || !std::ranges::all_of(modifier, IsPrintableAscii))
             return false;
     }
     if (const std::size_t dot = value.find('.'); dot != std::string_view::npos) {
         const std::string_view codeset = value.substr(dot + 1);
         value = value.substr(0, dot);
-        if (codeset.empty() || !All(codeset, IsCodesetChar))
+        if (codeset.empty() || !std::ranges::all_of(codeset, IsCodesetChar))
             return false;
     }
     if (value == "C" || value == "POSIX")
@@ -72,9 +64,9 @@ bool IsLocaleName(std::string_view value)
         hasTerritory = true;
     }
     const auto shortWord = [](std::string_view word) { return word.size() == 2 || word.size() == 3; };
-    if (!shortWord(value) || !All(value, IsLetter))
+    if (!shortWord(value) || !std::ranges::all_of(value, IsLetter))
         return false;
-    return !hasTerritory || (shortWord(territory) && All(territory, IsTerritoryChar));
+    return !hasTerritory || (shortWord(territory) && std::ranges::all_of(territory, IsTerritoryChar));
 }
 
 std::optional<std::string> FontLanguageFor(const char* fcLang, const char* lcAll, const char* lcCtype, const char* lang)

@@ -13,9 +13,8 @@ namespace zp::desktop {
 
 namespace {
 
-enum class BusDecision { Undecided, Given, NotGiven };
-
-BusDecision decision = BusDecision::Undecided;
+// Whether a bus was given, once that has been decided.
+std::optional<bool> busGiven;
 
 // An address that names no transport: connecting fails at once, where an
 // unset address would start a bus.
@@ -157,7 +156,7 @@ bool BusReachable(std::string_view address)
 
 void DecideSessionBus()
 {
-    if (decision != BusDecision::Undecided)
+    if (busGiven)
         return;
     const std::optional<std::string> address =
         ChooseSessionBusAddress(Environment("DBUS_SESSION_BUS_ADDRESS"), Environment("XDG_RUNTIME_DIR"));
@@ -167,13 +166,13 @@ void DecideSessionBus()
     // and its objects are never freed.
     if (!address || !BusReachable(*address))
         ::setenv("QT_NO_XDG_DESKTOP_PORTAL", "1", 0);
-    decision = address ? BusDecision::Given : BusDecision::NotGiven;
+    busGiven = address.has_value();
 }
 
 bool SessionBusGiven()
 {
     DecideSessionBus();
-    return decision == BusDecision::Given;
+    return *busGiven;
 }
 
 }  // namespace zp::desktop

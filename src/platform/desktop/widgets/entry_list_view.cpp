@@ -64,6 +64,7 @@ EntryListView::EntryListView(EntryModel* model, ChooseFunction choose, QWidget* 
     setTextElideMode(Qt::ElideNone);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setModel(model);
+    padding_ = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
     columnWidth_ = MeasureColumn(*model);
     const int rowHeight =
         fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
@@ -75,11 +76,6 @@ EntryListView::EntryListView(EntryModel* model, ChooseFunction choose, QWidget* 
     });
     if (model->rowCount() > 0)
         setCurrentIndex(model->index(0));
-}
-
-int EntryListView::Padding() const
-{
-    return 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
 }
 
 // Bytes tell little about the width of one text, but over a sample the
@@ -102,12 +98,12 @@ int EntryListView::MeasureColumn(const EntryModel& model) const
     int widest = 0;
     for (auto each = sample.begin(); each != longest; ++each)
         widest = std::max(widest, metrics.horizontalAdvance(model.data(model.index(each->row)).toString()));
-    return widest + Padding();
+    return widest + padding_;
 }
 
 void EntryListView::Widen(int textWidth)
 {
-    const int width = textWidth + Padding();
+    const int width = textWidth + padding_;
     if (width <= columnWidth_)
         return;
     columnWidth_ = width;

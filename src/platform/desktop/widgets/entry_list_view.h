@@ -36,10 +36,12 @@ protected:
 
 private:
     int MeasureColumn(const EntryModel& model) const;
-    int Padding() const;
     void Widen(int textWidth);
 
     ChooseFunction choose_;
+    // Room beside a row's text, read from the style once: every drawn row
+    // is checked against the column width.
+    int padding_ = 0;
     int columnWidth_ = 0;
     TypeToFind typing_;
 };
