@@ -23,9 +23,8 @@ FaultPlan::FaultPlan(std::vector<PlannedFault> faults) {
 // of one thing goes on lacking it.
 bool FaultPlan::Fires(Planned& planned, Acquisition what, std::string_view detail) {
     if (!Matches(planned.fault, what, detail)) return false;
-    if (planned.reached) return planned.fault.onward && what == planned.firedOn;
+    if (planned.firedOn) return planned.fault.onward && what == *planned.firedOn;
     if (++planned.seen != planned.fault.ordinal) return false;
-    planned.reached = true;
     planned.firedOn = what;
     return true;
 }
@@ -45,14 +44,14 @@ std::optional<std::string> FaultPlan::Count(Acquisition what, std::string_view d
 
 bool FaultPlan::AnyReached() const {
     for (const Planned& planned : faults_)
-        if (planned.reached) return true;
+        if (planned.firedOn) return true;
     return false;
 }
 
 std::vector<std::string> FaultPlan::Unreached() const {
     std::vector<std::string> texts;
     for (const Planned& planned : faults_)
-        if (!planned.reached) texts.push_back(planned.fault.text);
+        if (!planned.firedOn) texts.push_back(planned.fault.text);
     return texts;
 }
 

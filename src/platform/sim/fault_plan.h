@@ -29,9 +29,8 @@ public:
 private:
     struct Planned {
         PlannedFault fault;
-        unsigned long seen = 0;  // acquisitions of the kind this fault counts
-        bool reached = false;
-        Acquisition firedOn = Acquisition::Library;  // meaningful once reached
+        unsigned long seen = 0;                             // acquisitions of the kind this fault counts
+        std::optional<Acquisition> firedOn = std::nullopt;  // set once the fault has fired
     };
     static bool Fires(Planned& planned, Acquisition what, std::string_view detail);
 

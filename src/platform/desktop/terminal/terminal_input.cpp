@@ -3,6 +3,8 @@
 #define NCURSES_NOMACROS
 #include <ncursesw/curses.h>
 
+#include "platform/system/utf8_decoder.h"
+
 namespace zp::desktop {
 
 namespace {
@@ -383,30 +385,25 @@ TerminalDecoder::Step TerminalDecoder::Character(std::string_view bytes, bool al
             return {Outcome::Event, 1, *control};
         return {Outcome::Nothing, 1, {}};
     }
+    // The lead alone says how many bytes to wait for and to skip; whether
+    // they make a valid character is the shared decoder's to say.
     std::size_t length = 0;
-    char32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
+    if (lead >= 0xC2 && lead <= 0xDF)
         length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
+    else if (lead >= 0xE0 && lead <= 0xEF)
         length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
+    else if (lead >= 0xF0 && lead <= 0xF4)
         length = 4;
-        code = lead & 0x07;
-    } else {
+    else
         return {Outcome::Nothing, 1, {}};
-    }
     for (std::size_t at = 1; at < length; ++at) {
         if (at == bytes.size())
             return all ? Step{Outcome::Nothing, at, {}} : Step{Outcome::Incomplete, 0, {}};
-        const unsigned char next = static_cast<unsigned char>(bytes[at]);
-        if ((next & 0xC0) != 0x80)
+        if ((static_cast<unsigned char>(bytes[at]) & 0xC0) != 0x80)
             return {Outcome::Nothing, at, {}};
-        code = (code << 6) | (next & 0x3F);
     }
-    const bool shortest = (length == 3 && code >= 0x800) || (length == 4 && code >= 0x10000) || length == 2;
-    if (!shortest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || !Printable(code))
+    char32_t code = 0;
+    if (Utf8SequenceLength(bytes, 0, &code) != length || !Printable(code))
         return {Outcome::Nothing, length, {}};
     return {Outcome::Event, length, CharacterEvent(TerminalEvent::Kind::Character, code)};
 }

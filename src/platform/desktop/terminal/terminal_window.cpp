@@ -6,6 +6,7 @@
 #include "platform/system/raw_keys.h"
 #include "platform/system/type_to_find.h"
 #include "platform/system/window_object.h"
+#include "platform/system/window_placement.h"
 
 namespace zp::desktop {
 
@@ -42,14 +43,10 @@ std::optional<UWORD> RawKeyOf(const TerminalEvent& event)
 
 CellRect TerminalWindowFrame(long width, long height, int screenRows, int screenColumns)
 {
-    const auto fit = [](long asked, int least, int most) {
-        if (most < least)
-            return most;
-        return static_cast<int>(std::clamp<long>(asked, least, most));
-    };
-    const int rows = fit(height / pixelsPerRow, smallestFrameRows, screenRows);
-    const int columns = fit(width / pixelsPerColumn, smallestFrameColumns, screenColumns);
-    return CellRect{(screenRows - rows) / 2, (screenColumns - columns) / 2, rows, columns};
+    const WindowFrame cells = PlaceWindow(width / pixelsPerColumn, height / pixelsPerRow, smallestFrameColumns,
+                                          smallestFrameRows, screenColumns, screenRows);
+    return CellRect{static_cast<int>(cells.top), static_cast<int>(cells.left), static_cast<int>(cells.height),
+                    static_cast<int>(cells.width)};
 }
 
 TerminalWindow::TerminalWindow(TerminalScreen& screen, WindowObject& window, std::function<void()> afterPost)
