@@ -19,6 +19,8 @@ fail() {
     fi
     exit 1
 }
+# shellcheck source=run_case.sh
+. "$(dirname "${BASH_SOURCE[0]}")/run_case.sh"
 
 stop_session() {
     [ -S "$TMUX_SOCKET" ] && tmux -S "$TMUX_SOCKET" kill-server 2>/dev/null

@@ -540,7 +540,4 @@ case_display_lost_under_terminal_window() {
     expect_output ''
 }
 
-name=${1:-}
-declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
-"case_$name"
-echo "PASS: $name"
+run_case "${1:-}"

@@ -156,13 +156,13 @@ case_runtime_dir_bus() {
     expect_output ''
 }
 
-name=${1:-}
-declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
-start_session
-case "$name" in
-runtime_dir_bus) start_bus "unix:path=$XDG_RUNTIME_DIR/bus" ;;
-*) start_bus ;;
-esac
-start_a11y
-"case_$name"
-echo "PASS: $name"
+set_up() {
+    start_session
+    case "$1" in
+    runtime_dir_bus) start_bus "unix:path=$XDG_RUNTIME_DIR/bus" ;;
+    *) start_bus ;;
+    esac
+    start_a11y
+}
+
+run_case "${1:-}" set_up "${1:-}"

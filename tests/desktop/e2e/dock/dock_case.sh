@@ -254,12 +254,13 @@ case_unreachable_bus() {
     expect_output '4\n'
 }
 
-name=${1:-}
-declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
-start_session
-case "$name" in
-no_bus | unreachable_bus | no_address_starts_nothing | runtime_dir_bus) ;;
-*) start_bus ;;
-esac
-"case_$name"
-echo "PASS: $name"
+# The cases about finding the bus start the one they need themselves.
+set_up() {
+    start_session
+    case "$1" in
+    no_bus | unreachable_bus | no_address_starts_nothing | runtime_dir_bus) ;;
+    *) start_bus ;;
+    esac
+}
+
+run_case "${1:-}" set_up "${1:-}"
