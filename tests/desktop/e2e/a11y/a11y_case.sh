@@ -146,10 +146,7 @@ case_title_translated() {
 # The user's bus in the runtime directory, given without an address, is
 # where the picker finds the accessibility bus too.
 case_runtime_dir_bus() {
-    local address=$DBUS_SESSION_BUS_ADDRESS
-    unset DBUS_SESSION_BUS_ADDRESS
-    start_picker "$fruit"
-    export DBUS_SESSION_BUS_ADDRESS=$address
+    start_picker_without_address "$fruit"
     wait_window Zarnopicker >/dev/null
     press Zarnopicker "push button" Cancel
     finish_picker

@@ -235,10 +235,7 @@ case_no_address_starts_nothing() {
 # The user's bus in the runtime directory is a bus given, address or not.
 case_runtime_dir_bus() {
     start_bus "unix:path=$XDG_RUNTIME_DIR/bus"
-    local address=$DBUS_SESSION_BUS_ADDRESS
-    unset DBUS_SESSION_BUS_ADDRESS
-    start_picker "$fruit"
-    export DBUS_SESSION_BUS_ADDRESS=$address
+    start_picker_without_address "$fruit"
     wait_window Zarnopicker >/dev/null
     name=$(wait_new_name)
     expect_empty_reply quit_line "$name"
