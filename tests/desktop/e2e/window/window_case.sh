@@ -74,7 +74,6 @@ case_cancel_mnemonic() {
     expect_output ''
 }
 
-# The close button sits in the frame's top right corner.
 # The German catalog installed beside the picker names the button
 # "_Abbrechen", so Alt+A presses it.
 case_translated_mnemonic() {
@@ -85,6 +84,7 @@ case_translated_mnemonic() {
     expect_output ''
 }
 
+# The close button sits in the frame's top right corner.
 case_close_button() {
     start_picker "$fruit"
     w=$(wait_window Zarnopicker)
