@@ -74,7 +74,4 @@ case_no_file_named() {
     expect 2 '' 'usage: pick-line.sh FILE [KEYWORD...]\n'
 }
 
-name=${1:-}
-declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
-"case_$name"
-echo "PASS: $name"
+run_case "${1:-}"

@@ -9,6 +9,8 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# shellcheck source=../support/run_case.sh
+. "$(dirname "$0")/../support/run_case.sh"
 
 [ -f "${ZP_BUILD:-}/CMakeCache.txt" ] || fail "ZP_BUILD does not name a build tree"
 [ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the built Zarnopicker"
@@ -111,7 +113,4 @@ case_completion() {
     ZP_COMPLETION=$completion bash "$(dirname "$0")/completion_cases.sh" || fail "completion cases failed"
 }
 
-name=${1:-}
-declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
-"case_$name"
-echo "PASS: $name"
+run_case "${1:-}"

@@ -99,7 +99,4 @@ case_installed_run() {
     expect_output ''
 }
 
-name=${1:-}
-declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
-"case_$name"
-echo "PASS: $name"
+run_case "${1:-}"

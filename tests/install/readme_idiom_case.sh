@@ -82,7 +82,4 @@ case_text_error_lookalike() {
     expect 1 '' 'failed: Zarnopicker ERROR: a fruit\n'
 }
 
-name=${1:-}
-declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
-"case_$name"
-echo "PASS: $name"
+run_case "${1:-}"

@@ -10,6 +10,8 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# shellcheck source=../support/run_case.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/run_case.sh"
 
 [ -x "${ZP_SIM:-}" ] || fail "ZP_SIM does not name Zarnopicker-sim"
 

@@ -15,6 +15,8 @@ fail() {
     exit 1
 }
 trap 'exit 1' TERM
+# shellcheck source=run_case.sh
+. "$(dirname "${BASH_SOURCE[0]}")/run_case.sh"
 
 # The processes that carry the mark run_picker gives: its time limit, the
 # picker and anything the picker started.

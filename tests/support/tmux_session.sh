@@ -19,6 +19,8 @@ fail() {
     fi
     exit 1
 }
+# shellcheck source=run_case.sh
+. "$(dirname "${BASH_SOURCE[0]}")/run_case.sh"
 
 stop_session() {
     [ -S "$TMUX_SOCKET" ] && tmux -S "$TMUX_SOCKET" kill-server 2>/dev/null
@@ -141,16 +143,22 @@ cell_at() {
     screen_text | sed -n "$(($1 + 1))p" | { IFS= read -r line; printf '%s' "${line:$2:1}"; }
 }
 
+# Waits for the picker to end, for at most the seconds given.
+wait_picker_end() {
+    local limit=$1 tries=0
+    until [ -e "$SESSION_DIR/done" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt $((limit * 10)) ] && fail "the picker did not end within ${limit}s"
+        sleep 0.1
+    done
+}
+
 # Waits for the picker to end and checks what every case checks: the
 # exit status (0 unless given), nothing on standard error, the terminal's
 # modes as they were.
 finish_picker() {
-    local expected_status=${1:-0} tries=0
-    until [ -e "$SESSION_DIR/done" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt $((PICKER_LIMIT * 10)) ] && fail "the picker did not end within ${PICKER_LIMIT}s"
-        sleep 0.1
-    done
+    local expected_status=${1:-0}
+    wait_picker_end "$PICKER_LIMIT"
     local status
     status=$(cat "$SESSION_DIR/status")
     [ "$status" = "$expected_status" ] || fail "exit status $status, expected $expected_status (stderr: $(head -c 2000 "$SESSION_DIR/stderr"))"

@@ -52,8 +52,4 @@ case_cancel_mnemonic() {
     expect_output ''
 }
 
-name=${1:-}
-declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
-start_session
-"case_$name"
-echo "PASS: $name"
+run_case "${1:-}" start_session

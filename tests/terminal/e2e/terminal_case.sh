@@ -364,12 +364,7 @@ case_two_signals_while_stopped() {
     kill -TERM "$pid"
     kill -HUP "$pid"
     kill -CONT "$pid"
-    local tries=0
-    until [ -e "$SESSION_DIR/done" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt $((PICKER_LIMIT * 10)) ] && fail "the picker did not end"
-        sleep 0.1
-    done
+    wait_picker_end "$PICKER_LIMIT"
     local status
     status=$(cat "$SESSION_DIR/status")
     [ "$status" = $((128 + $(kill -l HUP))) ] || [ "$status" = $((128 + $(kill -l TERM))) ] ||
@@ -480,12 +475,7 @@ case_workbench_with_display_is_not_terminal() {
     sleep 2
     screen_text | grep -qF apple && fail "with a display, Workbench was drawn in the terminal"
     pkill -TERM -f "^$ZP_PICKER $fruit"
-    local tries=0
-    until [ -e "$SESSION_DIR/done" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt 200 ] && fail "the picker did not end"
-        sleep 0.1
-    done
+    wait_picker_end 20
 }
 
 # German texts in a UTF-8 terminal, whether or not this machine has the
@@ -540,7 +530,4 @@ case_display_lost_under_terminal_window() {
     expect_output ''
 }
 
-name=${1:-}
-declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
-"case_$name"
-echo "PASS: $name"
+run_case "${1:-}"

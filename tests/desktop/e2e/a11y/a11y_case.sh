@@ -146,23 +146,20 @@ case_title_translated() {
 # The user's bus in the runtime directory, given without an address, is
 # where the picker finds the accessibility bus too.
 case_runtime_dir_bus() {
-    local address=$DBUS_SESSION_BUS_ADDRESS
-    unset DBUS_SESSION_BUS_ADDRESS
-    start_picker "$fruit"
-    export DBUS_SESSION_BUS_ADDRESS=$address
+    start_picker_without_address "$fruit"
     wait_window Zarnopicker >/dev/null
     press Zarnopicker "push button" Cancel
     finish_picker
     expect_output ''
 }
 
-name=${1:-}
-declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
-start_session
-case "$name" in
-runtime_dir_bus) start_bus "unix:path=$XDG_RUNTIME_DIR/bus" ;;
-*) start_bus ;;
-esac
-start_a11y
-"case_$name"
-echo "PASS: $name"
+set_up() {
+    start_session
+    case "$1" in
+    runtime_dir_bus) start_bus "unix:path=$XDG_RUNTIME_DIR/bus" ;;
+    *) start_bus ;;
+    esac
+    start_a11y
+}
+
+run_case "${1:-}" set_up "${1:-}"

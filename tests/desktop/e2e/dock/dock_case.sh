@@ -235,10 +235,7 @@ case_no_address_starts_nothing() {
 # The user's bus in the runtime directory is a bus given, address or not.
 case_runtime_dir_bus() {
     start_bus "unix:path=$XDG_RUNTIME_DIR/bus"
-    local address=$DBUS_SESSION_BUS_ADDRESS
-    unset DBUS_SESSION_BUS_ADDRESS
-    start_picker "$fruit"
-    export DBUS_SESSION_BUS_ADDRESS=$address
+    start_picker_without_address "$fruit"
     wait_window Zarnopicker >/dev/null
     name=$(wait_new_name)
     expect_empty_reply quit_line "$name"
@@ -254,12 +251,13 @@ case_unreachable_bus() {
     expect_output '4\n'
 }
 
-name=${1:-}
-declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
-start_session
-case "$name" in
-no_bus | unreachable_bus | no_address_starts_nothing | runtime_dir_bus) ;;
-*) start_bus ;;
-esac
-"case_$name"
-echo "PASS: $name"
+# The cases about finding the bus start the one they need themselves.
+set_up() {
+    start_session
+    case "$1" in
+    no_bus | unreachable_bus | no_address_starts_nothing | runtime_dir_bus) ;;
+    *) start_bus ;;
+    esac
+}
+
+run_case "${1:-}" set_up "${1:-}"

@@ -45,6 +45,16 @@ stop_bus() {
 }
 trap 'stop_bus; stop_session' EXIT
 
+# Starts the picker with no bus address in its environment, so that it
+# looks for the user's bus in the runtime directory; the case keeps the
+# address for calls of its own.
+start_picker_without_address() {
+    local address=$DBUS_SESSION_BUS_ADDRESS
+    unset DBUS_SESSION_BUS_ADDRESS
+    start_picker "$@"
+    export DBUS_SESSION_BUS_ADDRESS=$address
+}
+
 # Waits until the bus lists one more picker than the name given, and
 # prints the new one.
 wait_new_name() {

@@ -56,8 +56,4 @@ case_waits_for_about() {
     expect_output ''
 }
 
-name=${1:-}
-declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
-start_bus
-"case_$name"
-echo "PASS: $name"
+run_case "${1:-}" start_bus

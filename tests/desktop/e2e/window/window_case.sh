@@ -74,7 +74,6 @@ case_cancel_mnemonic() {
     expect_output ''
 }
 
-# The close button sits in the frame's top right corner.
 # The German catalog installed beside the picker names the button
 # "_Abbrechen", so Alt+A presses it.
 case_translated_mnemonic() {
@@ -85,6 +84,7 @@ case_translated_mnemonic() {
     expect_output ''
 }
 
+# The close button sits in the frame's top right corner.
 case_close_button() {
     start_picker "$fruit"
     w=$(wait_window Zarnopicker)
@@ -375,10 +375,10 @@ case_pipe_slow_writer() {
     expect_output 'third\n'
 }
 
-name=${1:-}
-declare -F "case_$name" >/dev/null || fail "no case named \"$name\""
-if [ "$name" != no_display ] && [ "$name" != missing_file_first ]; then
-    start_session
-fi
-"case_$name"
-echo "PASS: $name"
+set_up() {
+    if [ "$1" != no_display ] && [ "$1" != missing_file_first ]; then
+        start_session
+    fi
+}
+
+run_case "${1:-}" set_up "${1:-}"
