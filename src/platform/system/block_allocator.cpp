@@ -1,7 +1,6 @@
 #include "block_allocator.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -38,11 +37,6 @@ constexpr std::size_t largestSmall = 4096;
 constexpr std::size_t classCount = 16 + 5 * 8;
 
 constexpr std::uint8_t freeSlot = 0xFF;
-
-// A block this large (a file read whole, say) gets a mapping of its own,
-// marked for large pages: it is filled right after it is made, and large
-// pages spare the kernel most of the page faults that filling would take.
-constexpr std::size_t largestFromHeap = std::size_t{2} << 20;
 
 std::size_t ClassIndex(std::size_t size)
 {
@@ -100,28 +94,6 @@ std::byte* MapRegion()
     if (end > aligned + regionBytes)
         ::munmap(reinterpret_cast<void*>(aligned + regionBytes), end - (aligned + regionBytes));
     return reinterpret_cast<std::byte*>(aligned);
-}
-
-void* MapLarge(std::size_t size)
-{
-    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (block == MAP_FAILED)
-        return nullptr;
-    ::madvise(block, size, MADV_HUGEPAGE);
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    Poison(static_cast<std::byte*>(block) + size, (page - size % page) % page);
-    return block;
-}
-
-void FreeLarge(void* block, std::size_t size)
-{
-    if (size < largestFromHeap) {
-        std::free(block);
-        return;
-    }
-    // A later mapping at the same address must not inherit the poison.
-    Unpoison(block, size);
-    ::munmap(block, size);
 }
 
 }  // namespace
@@ -209,10 +181,6 @@ BlockAllocator::Slab* BlockAllocator::NewSlab(std::size_t sizeClass)
         std::byte* memory = MapRegion();
         if (memory == nullptr)
             return nullptr;
-        // A program that fills a whole region is likely to fill many: from
-        // the second one on, large pages save most of the page faults.
-        if (!regions_.empty())
-            ::madvise(memory, regionBytes, MADV_HUGEPAGE);
         Poison(memory, regionBytes);
         regions_.push_back(std::make_unique<Region>(memory));
         Region* region = regions_.back().get();
@@ -259,7 +227,7 @@ void* BlockAllocator::Allocate(std::size_t size)
     if (size == 0)
         size = 1;
     if (size > largestSmall) {
-        void* block = size < largestFromHeap ? std::malloc(size) : MapLarge(size);
+        void* block = std::malloc(size);
         if (block != nullptr)
             large_[block] = LargeBlock{size, 0};
         return block;
@@ -319,7 +287,7 @@ void BlockAllocator::Recycle(const Waiting& released)
         }
         return;
     }
-    FreeLarge(released.block, released.size);
+    std::free(released.block);
     large_.erase(released.block);
 }
 
@@ -383,7 +351,7 @@ void BlockAllocator::ReleaseAll()
     lastRegion_ = nullptr;
     lastBlock_ = nullptr;
     for (const auto& [block, record] : large_)
-        FreeLarge(const_cast<void*>(block), record.size);
+        std::free(const_cast<void*>(block));
     large_.clear();
     classes_.assign(classCount, SizeClass{});
     waiting_.fill(Waiting{});
