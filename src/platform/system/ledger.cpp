@@ -169,6 +169,13 @@ Ref Find(const void* key, bool maybeOther, bool maybeBlock)
 
 Ref Find(Kind kind, const void* key)
 {
+    // Where no block has a record, a block's mark is all there is to
+    // find: the one question a block's release or use then costs.
+    if (IsBlock(kind) && LedgerBook().blockEntries == 0) {
+        std::uint8_t* mark = SystemAllocator().Mark(key);
+        const std::uint8_t kindMark = kind == Kind::Mem ? markMem : markNode;
+        return mark != nullptr && (*mark & markKinds) == kindMark ? Ref(mark) : Ref();
+    }
     Ref ref = Find(key, !IsBlock(kind), IsBlock(kind));
     return ref && ref.GetKind() == kind ? ref : Ref();
 }
