@@ -34,16 +34,14 @@ static void AddLineEntry(struct List *list, CONST_STRPTR line, ULONG length)
 /* Only a newline ends a line; whatever follows the last one is no line. */
 static void AddLineEntries(struct List *list, CONST_STRPTR buffer, ULONG size)
 {
-    ULONG position;
-    ULONG lineStart = 0;
+    CONST_STRPTR lineStart = buffer;
+    CONST_STRPTR end = buffer + size;
+    CONST_STRPTR newline;
 
-    for (position = 0; position < size; position++)
+    while ((newline = (CONST_STRPTR)memchr(lineStart, '\n', (size_t)(end - lineStart))) != NULL)
     {
-        if (buffer[position] == '\n')
-        {
-            AddLineEntry(list, &buffer[lineStart], position - lineStart);
-            lineStart = position + 1;
-        }
+        AddLineEntry(list, lineStart, (ULONG)(newline - lineStart));
+        lineStart = newline + 1;
     }
 }
 
