@@ -8,6 +8,8 @@
 #include "desktop_screens.h"
 #include "display_watch.h"
 #include "dock_bus.h"
+#include "font_language.h"
+#include "font_warmup.h"
 #include "platform/system/events.h"
 #include "platform/system/screens.h"
 #include "platform/system/task_signals.h"
@@ -70,11 +72,24 @@ std::optional<std::map<long, std::string>> DesktopHost::LoadCatalog(std::string_
     return std::move(found->texts);
 }
 
+void DesktopHost::PrepareToolkit()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0'))
+        return;
+    SettleFontLanguage();
+    fonts_ = std::make_unique<FontWarmup>();
+    fontsLoaded_ = true;
+}
+
 bool DesktopHost::ConnectDesktop()
 {
     if (connectTried_)
         return connected_;
     connectTried_ = true;
+    // The environment is changed below; the loader reads it.
+    fonts_.reset();
     DecideSessionBus();
     if (QCoreApplication::instance() == nullptr) {
         application_ = StartApplication();
@@ -110,6 +125,7 @@ bool DesktopHost::ConnectDesktop()
 
 void DesktopHost::Disconnect()
 {
+    fonts_.reset();
     views_.clear();
     terminal_.reset();
     dock_.reset();
@@ -117,6 +133,9 @@ void DesktopHost::Disconnect()
     if (application_)
         WaitForCompositor();
     application_.reset();
+    if (fontsLoaded_ && !desktop_)
+        UnloadFonts();
+    fontsLoaded_ = false;
 }
 
 MainWindowView* DesktopHost::ViewOf(const WindowObject& window) const

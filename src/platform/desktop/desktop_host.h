@@ -19,6 +19,7 @@ namespace zp::desktop {
 
 class DisplayWatch;
 class DockBus;
+class FontWarmup;
 class MainWindowView;
 class RequesterDialog;
 class TerminalHost;
@@ -55,6 +56,9 @@ public:
     bool PublishApplication(std::uint32_t id) override;
     bool WithdrawApplication(std::uint32_t id) override;
 
+    // Starts loading what the toolkit will need whatever the program
+    // does, where a display is named: the font configuration.
+    void PrepareToolkit();
     // Starts the toolkit if it is not running and makes the desktop's
     // screens and the terminal's public; false when there is neither a
     // display nor a terminal. A toolkit application made by someone else
@@ -72,6 +76,8 @@ private:
     void WindowGone(WId id);
     void DisplayBroken();
 
+    std::unique_ptr<FontWarmup> fonts_;
+    bool fontsLoaded_ = false;
     std::unique_ptr<QCoreApplication> application_;
     bool connectTried_ = false;
     bool connected_ = false;

@@ -32,6 +32,7 @@ void BeforeMain()
     // and the command ends with its status 0.
     std::signal(SIGPIPE, SIG_IGN);
     zp::InstallHost(&TheHost);
+    TheHost.PrepareToolkit();
     std::string missing;
     if (!zp::OpenToolkitClasses(&missing)) {
         std::fprintf(stderr, "Zarnopicker: the toolkit class %s is missing\n", missing.c_str());

@@ -1,0 +1,32 @@
+#include "font_warmup.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace zp::desktop {
+
+namespace {
+
+// The library keeps the configuration it loads as its current one, which
+// the toolkit's own FcInit then finds in place.
+void LoadConfiguration()
+{
+    FcInit();
+}
+
+}  // namespace
+
+FontWarmup::FontWarmup() : loader_(LoadConfiguration)
+{
+}
+
+FontWarmup::~FontWarmup()
+{
+    loader_.join();
+}
+
+void UnloadFonts()
+{
+    FcFini();
+}
+
+}  // namespace zp::desktop
