@@ -9,6 +9,7 @@ packages=(
     cmake ninja-build g++ pkg-config libgtest-dev # the build and the unit tests
     clang libclang-rt-dev                         # fuzzing the catalog reader
     qt6-base-dev libxcb1-dev libx11-dev libglib2.0-dev # the desktop host
+    libfontconfig-dev                             # its fonts, loaded ahead of the toolkit
     fonts-dejavu-core                             # the desktop host's font
     qt6-base-private-dev libwayland-dev           # the desktop host on Wayland
     qt6-wayland                                   # the toolkit's Wayland plugin
