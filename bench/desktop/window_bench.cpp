@@ -16,9 +16,10 @@
 // time at which the program last used the processor (any of its threads)
 // before half a second without. The picker is then ended by the Return
 // key, which picks the highlighted entry, and "exit" is the time from the
-// key to its end; the yardsticks are ended by a signal. "peak" is the
-// largest resident set of the whole run, as the kernel counts it for the
-// ended process.
+// key to its end. The yardsticks are ended by a signal; their "exit" is
+// what the kernel alone takes to end a process of that size. "peak" is
+// the largest resident set of the whole run, as the kernel counts it for
+// the ended process.
 //
 // Each round runs every program on every size, in an order reversed every
 // other round. The table gives the median of each figure over the rounds;
@@ -230,7 +231,7 @@ rusage Stop(pid_t pid)
             wait4(pid, nullptr, 0, &usage);
             break;
         }
-        usleep(1000);
+        usleep(200);
     }
     return usage;
 }
@@ -295,7 +296,9 @@ Outcome Run(Display& display, Keyboard& keyboard, const std::vector<std::string>
     }
     figures.readyMs = std::max(figures.windowMs, MillisecondsBetween(start, *ready));
     if (ending == Ending::Signal) {
+        const Clock::time_point signalled = Clock::now();
         usage = Stop(pid);
+        figures.exitMs = MillisecondsBetween(signalled, Clock::now());
     } else {
         // Focusing may make the window repaint; let that pass before the key.
         if (!display.Focus(*window)) {
@@ -426,11 +429,7 @@ void PrintTable(const std::vector<Size>& sizes, int runs)
             };
             std::printf("%-26s %-12s %9.1f %9.1f ", LabelOf(size).c_str(), programNames[program],
                         median(&Figures::windowMs), median(&Figures::readyMs));
-            if (program == picker)
-                std::printf("%8.1f", median(&Figures::exitMs));
-            else
-                std::printf("%8s", "-");
-            std::printf(" %8.1f", median(&Figures::peakMb));
+            std::printf("%8.1f %8.1f", median(&Figures::exitMs), median(&Figures::peakMb));
             if (program == picker) {
                 auto against = [&size](Program other, double Figures::*figure) -> std::optional<double> {
                     if (size.rounds[other].empty())
