@@ -21,15 +21,21 @@
 // the largest resident set of the whole run, as the kernel counts it for
 // the ended process.
 //
-// Each round runs every program on every size, in an order reversed every
-// other round. The table gives the median of each figure over the rounds;
-// a ratio (picker / yardstick, or the picker's exit / its exit on 20
-// lines) is taken within each round before its median.
+// The sizes are measured one after another from the smallest, each for
+// all its rounds: a program that has just freed a large heap leaves the
+// kernel's free memory in big pieces, which would favour whichever program
+// came next. A round runs every program on the size, in an order reversed
+// every other round, and beside a list of other than 20 lines the picker
+// on 20 lines too, for the exit from a list of next to nothing. The table
+// gives the median of each figure over the rounds; a ratio (picker /
+// yardstick, or the picker's exit / its exit on 20 lines) is taken within
+// each round before its median.
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -340,10 +346,24 @@ struct Size {
     long lines;  // 0: the one long line
     std::string file;
     std::array<std::vector<Figures>, programCount> rounds;
-    std::optional<double> lateMb;  // the long line's window did not show in time: the peak by then
-
-    bool Runs(Program program) const { return program == picker || (lines > 0 && (program == fltk || lines == 20)); }
+    std::vector<double> shortExitMs;  // the picker's exits from 20 lines, round by round
+    std::optional<double> lateMb;     // the long line's window did not show in time: the peak by then
 };
+
+// One run of a round: a program on the size's file, or the picker on 20 lines.
+struct Step {
+    Program program;
+    bool shortList = false;
+};
+
+std::vector<Step> StepsOf(const Size& size)
+{
+    if (size.lines == 0)
+        return {{picker}};
+    if (size.lines == 20)
+        return {{picker}, {fltk}, {qt}};
+    return {{picker}, {fltk}, {picker, true}};
+}
 
 std::string TemporaryFile()
 {
@@ -407,7 +427,6 @@ std::string Cell(std::optional<double> value)
 
 void PrintTable(const std::vector<Size>& sizes, int runs)
 {
-    const auto twenty = std::find_if(sizes.begin(), sizes.end(), [](const Size& size) { return size.lines == 20; });
     std::printf("%d rounds; figures are medians, ratios the medians of the ratios within a round\n", runs);
     std::printf("%-26s %-12s %9s %9s %8s %8s  %10s %8s %8s %6s %7s\n", "size", "program", "window ms", "ready ms",
                 "exit ms", "peak MB", "ready/FLTK", "RSS/FLTK", "ready/Qt", "RSS/Qt", "exit/20");
@@ -438,9 +457,9 @@ void PrintTable(const std::vector<Size>& sizes, int runs)
                                        [&](std::size_t round) { return size.rounds[other][round].*figure; });
                 };
                 std::optional<double> exitRatio;
-                if (twenty != sizes.end() && size.lines > 0 && &size != &*twenty)
+                if (!size.shortExitMs.empty())
                     exitRatio = RatioMedian(size, &Figures::exitMs,
-                                            [&](std::size_t round) { return twenty->rounds[picker][round].exitMs; });
+                                            [&size](std::size_t round) { return size.shortExitMs[round]; });
                 std::printf("  %10s %8s %8s %6s %7s", Cell(against(fltk, &Figures::readyMs)).c_str(),
                             Cell(against(fltk, &Figures::peakMb)).c_str(), Cell(against(qt, &Figures::readyMs)).c_str(),
                             Cell(against(qt, &Figures::peakMb)).c_str(), Cell(exitRatio).c_str());
@@ -452,11 +471,43 @@ void PrintTable(const std::vector<Size>& sizes, int runs)
     }
 }
 
-void RemoveFiles(const std::vector<Size>& sizes)
+void RemoveFiles(const std::vector<Size>& sizes, const Size& shortList)
 {
     for (const Size& size : sizes)
         if (!size.file.empty())
             std::remove(size.file.c_str());
+    if (!shortList.file.empty())
+        std::remove(shortList.file.c_str());
+}
+
+// Runs all the rounds of one size; false after a run that failed.
+bool Measure(Display& display, Keyboard& keyboard, const std::array<std::string, programCount>& paths, int runs,
+             Size& size, const Size& shortList)
+{
+    std::vector<Step> steps = StepsOf(size);
+    for (int round = 1; round <= runs && !size.lateMb; ++round) {
+        for (const Step& step : steps) {
+            const Size& measured = step.shortList ? shortList : size;
+            const Outcome outcome = Run(display, keyboard, CommandOf(step.program, paths, measured.file),
+                                        step.program == picker ? Ending::ReturnKey : Ending::Signal,
+                                        measured.lines > 0 ? listLimit : longLineLimit);
+            if (outcome.shown) {
+                if (step.shortList)
+                    size.shortExitMs.push_back(outcome.figures.exitMs);
+                else
+                    size.rounds[step.program].push_back(outcome.figures);
+            } else if (measured.lines == 0 && outcome.failure == nullptr) {
+                size.lateMb = outcome.figures.peakMb;
+            } else {
+                std::fprintf(stderr, "window_bench: round %d: %s on %s %s\n", round, programNames[step.program],
+                             LabelOf(measured).c_str(),
+                             outcome.failure != nullptr ? outcome.failure : "showed no window");
+                return false;
+            }
+        }
+        std::reverse(steps.begin(), steps.end());
+    }
+    return true;
 }
 
 }  // namespace
@@ -496,38 +547,23 @@ int main(int argc, char** argv)
         return 2;
     }
     Keyboard keyboard;
+    // From the smallest, the long line (0) last.
+    std::ranges::sort(sizes, {}, [](const Size& size) { return size.lines > 0 ? size.lines : LONG_MAX; });
+    Size shortList(20);
+    bool written = WriteFile(shortList);
     for (Size& size : sizes)
-        if (!WriteFile(size)) {
-            std::fprintf(stderr, "window_bench: could not write the file of %s\n", LabelOf(size).c_str());
-            RemoveFiles(sizes);
+        written = written && WriteFile(size);
+    if (!written) {
+        std::fprintf(stderr, "window_bench: could not write the lists in the temporary directory\n");
+        RemoveFiles(sizes, shortList);
+        return 1;
+    }
+    for (Size& size : sizes)
+        if (!Measure(display, keyboard, paths, runs, size, shortList)) {
+            RemoveFiles(sizes, shortList);
             return 1;
         }
-    std::vector<std::pair<Size*, Program>> order;
-    for (Size& size : sizes)
-        for (int program = picker; program < programCount; ++program)
-            if (size.Runs(static_cast<Program>(program)))
-                order.emplace_back(&size, static_cast<Program>(program));
-    for (int round = 1; round <= runs; ++round) {
-        for (const auto& [size, program] : order) {
-            if (size->lateMb)
-                continue;
-            const Outcome outcome = Run(display, keyboard, CommandOf(program, paths, size->file),
-                                        program == picker ? Ending::ReturnKey : Ending::Signal,
-                                        size->lines > 0 ? listLimit : longLineLimit);
-            if (outcome.shown) {
-                size->rounds[program].push_back(outcome.figures);
-            } else if (size->lines == 0 && outcome.failure == nullptr) {
-                size->lateMb = outcome.figures.peakMb;
-            } else {
-                std::fprintf(stderr, "window_bench: round %d: %s on %s %s\n", round, programNames[program],
-                             LabelOf(*size).c_str(), outcome.failure != nullptr ? outcome.failure : "showed no window");
-                RemoveFiles(sizes);
-                return 1;
-            }
-        }
-        std::reverse(order.begin(), order.end());
-    }
-    RemoveFiles(sizes);
+    RemoveFiles(sizes, shortList);
     PrintTable(sizes, runs);
     return 0;
 }
