@@ -1,10 +1,15 @@
-// The yardstick: the plainest list window the toolkit offers over the
-// same file, its lines copied into a string list, the first one
-// highlighted. It is what the picker is measured against.
+// The yardstick in the picker's own toolkit: the plainest list window Qt
+// offers over the same file, its lines copied into a string list, the
+// first one highlighted, above a Cancel button in a 400 by 500 window. At
+// a few lines it measures what the toolkit's start-up costs by itself.
+//   bare_list FILE
 #include <QApplication>
 #include <QFile>
 #include <QListView>
+#include <QPushButton>
 #include <QStringListModel>
+#include <QVBoxLayout>
+#include <QWidget>
 
 int main(int argc, char** argv)
 {
@@ -19,12 +24,18 @@ int main(int argc, char** argv)
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
     QStringListModel model(lines);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Bare Qt list"));
+    QVBoxLayout layout(&window);
     QListView view;
-    view.setWindowTitle(QStringLiteral("Bare list"));
     view.setUniformItemSizes(true);
     view.setModel(&model);
     view.setCurrentIndex(model.index(0));
-    view.resize(200, 200);
-    view.show();
+    layout.addWidget(&view);
+    QPushButton cancel(QStringLiteral("Cancel"));
+    QObject::connect(&cancel, &QPushButton::clicked, &application, &QApplication::quit);
+    layout.addWidget(&cancel);
+    window.resize(400, 500);
+    window.show();
     return QApplication::exec();
 }

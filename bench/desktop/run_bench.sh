@@ -1,31 +1,44 @@
 #!/usr/bin/env bash
-# Runs the window benchmark on a private desktop (Xvfb with openbox):
-#   run_bench.sh BUILD-DIR [RUNS]
-# for a 20-line and a 1,000,000-line file. Build BUILD-DIR with
-# -DCMAKE_BUILD_TYPE=Release for figures worth quoting.
-set -eu
-build=$1
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/../../tests/support
+# Runs the desktop benchmarks on a private desktop (Xvfb with openbox):
+#   run_bench.sh BUILD-DIR [RUNS] [SIZE...]
+# The window benchmark takes the picker and the bare FLTK and Qt lists
+# through every SIZE, a number of lines or "line" for one line of
+# 100,000,000 bytes (by default 20 100000 1000000 10000000 line; the ten
+# million lines need 380 MB in the temporary directory and most of the
+# time); then the list view benchmark runs on 1,000,000 lines. Configure
+# BUILD-DIR with -DCMAKE_BUILD_TYPE=Release -DZP_BENCH=ON for figures
+# worth quoting.
+set -u
+build=${1:?usage: run_bench.sh BUILD-DIR [RUNS] [SIZE...]}
 runs=${2:-11}
-bench=$(find "$build" -name window_bench -type f -perm -u+x | head -n1)
-bare=$(find "$build" -name bare_list -type f -perm -u+x | head -n1)
-picker=$(find "$build" -name Zarnopicker -type f -perm -u+x | head -n1)
-[ -n "$bench" ] && [ -n "$bare" ] && [ -n "$picker" ] || { echo "build window_bench, bare_list and Zarnopicker first" >&2; exit 2; }
+shift $(($# < 2 ? $# : 2))
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(20 100000 1000000 10000000 line)
 
-dir=$(mktemp -d)
-exec 5>"$dir/display"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 5>&-
-trap 'kill $wm $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$dir"' EXIT
-while [ ! -s "$dir/display" ]; do sleep 0.1; done
-export DISPLAY=":$(head -n1 "$dir/display")"
-openbox >/dev/null 2>&1 &
-wm=$!
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
+found() { find "$build" -name "$1" -type f -perm -u+x | head -n1; }
+bench=$(found window_bench)
+fltk=$(found bare_fltk)
+qt=$(found bare_list)
+picker=$(found Zarnopicker)
+if [ -z "$fltk" ] && ! command -v fltk-config >/dev/null; then
+    echo "the window benchmark compares with FLTK: apt-get install libfltk1.3-dev, then configure $build again" >&2
+    exit 2
+fi
+if [ -z "$bench" ] || [ -z "$fltk" ] || [ -z "$qt" ] || [ -z "$picker" ]; then
+    echo "configure $build with -DZP_BENCH=ON and build it first" >&2
+    exit 2
+fi
 
-for lines in 20 1000000; do
-    "$bench" --picker "$picker" --bare "$bare" --lines "$lines" --runs "$runs"
-done
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../tests/support/x_session.sh
+. "$here/../../tests/support/x_session.sh"
+start_session
 
-views=$(find "$build" -name list_view_bench -type f -perm -u+x | head -n1)
-[ -n "$views" ] && "$views" 1000000 "$runs"
+# The lists are written into the session's directory, which goes with it.
+TMPDIR=$SESSION_DIR "$bench" --picker "$picker" --fltk "$fltk" --qt "$qt" --runs "$runs" "${sizes[@]}" || exit 1
+
+views=$(found list_view_bench)
+if [ -n "$views" ]; then
+    "$views" 1000000 "$runs" || exit 1
+fi

@@ -1,30 +1,52 @@
-// Launch-to-window time and peak memory of the picker against the bare
-// list window, over the same file, measured in turn in the same run.
+// Start-up, memory and exit of the picker on files of several sizes,
+// against two yardsticks on the same files in the same rounds: the bare
+// FLTK picker (bare_fltk) at every size, and the bare Qt list (bare_list)
+// at 20 lines, where the toolkit's own start-up is nearly all there is.
 //
-//   window_bench --picker PATH --bare PATH [--lines N] [--runs R]
+//   window_bench --picker PATH --fltk PATH --qt PATH [--runs R] SIZE...
 //
-// Needs a desktop (DISPLAY) with a window manager. A run starts the
-// program, finds its window through the window manager's client list
-// (by process id), and counts it shown when the highlighted first entry
-// appears in the window's pixels; the peak resident memory is read then,
-// and the program is ended: the bare list by a signal, the picker by the
-// Return key (through xdotool), which picks the highlighted entry, timed
-// from the key to the picker's exit. Beside a list of more than 20 lines
-// the picker also runs on 20 lines, for the time its exit takes on a list
-// of next to nothing. The figures are medians over the runs, and the
-// ratios are taken run by run (picker / bare, long exit / short exit)
-// before their median.
+// A SIZE is a number of lines ("entry 0000001 of the list, some words",
+// 38 bytes each), or "line" for one line of 100,000,000 bytes, which only
+// the picker opens and which has 10 s to show its window (a list has 60).
+// Needs a desktop (DISPLAY) with a window manager, and xdotool.
+//
+// A run starts a program with its standard output on /dev/null and finds
+// its window in the window manager's client list by process id. "window"
+// is the time from the start until the window is viewable, "ready" the
+// time at which the program last used the processor (any of its threads)
+// before half a second without. The picker is then ended by the Return
+// key, which picks the highlighted entry, and "exit" is the time from the
+// key to its end. The yardsticks are ended by a signal; their "exit" is
+// what the kernel alone takes to end a process of that size. "peak" is
+// the largest resident set of the whole run, as the kernel counts it for
+// the ended process.
+//
+// The sizes are measured one after another from the smallest, each for
+// all its rounds: a program that has just freed a large heap leaves the
+// kernel's free memory in big pieces, which would favour whichever program
+// came next. A round runs every program on the size, in an order reversed
+// every other round, and beside a list of other than 20 lines the picker
+// on 20 lines too, for the exit from a list of next to nothing. The table
+// gives the median of each figure over the rounds; a ratio (picker /
+// yardstick, or the picker's exit / its exit on 20 lines) is taken within
+// each round before its median.
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -33,66 +55,63 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Figures {
-    double milliseconds = 0;
-    double peakMegabytes = 0;
-    double exitMilliseconds = 0;
-};
+constexpr std::chrono::milliseconds quietSpell{500};
+constexpr std::chrono::seconds listLimit{60};
+constexpr std::chrono::seconds longLineLimit{10};
+constexpr long longLineBytes = 100'000'000;
+
+double MillisecondsBetween(Clock::time_point start, Clock::time_point end)
+{
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
 
 class Display {
 public:
     Display() : connection_(xcb_connect(nullptr, nullptr))
     {
-        if (xcb_connection_has_error(connection_) != 0) {
-            std::fprintf(stderr, "window_bench: no display\n");
-            std::exit(2);
+        if (xcb_connection_has_error(connection_) == 0) {
+            root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+            clientList_ = Atom("_NET_CLIENT_LIST");
+            pidAtom_ = Atom("_NET_WM_PID");
         }
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        clientList_ = Atom("_NET_CLIENT_LIST");
-        pidAtom_ = Atom("_NET_WM_PID");
     }
     ~Display() { xcb_disconnect(connection_); }
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
 
-    // The mapped top-level window of the process, if the window manager has it.
+    bool Connected() const { return xcb_connection_has_error(connection_) == 0; }
+
+    // Gives the window the input focus, and returns once it has it.
+    bool Focus(xcb_window_t window)
+    {
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        for (int tries = 0; tries < 1000; ++tries) {
+            xcb_get_input_focus_reply_t* reply =
+                xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+            const bool focused = reply != nullptr && reply->focus == window;
+            std::free(reply);
+            if (focused)
+                return true;
+            usleep(1000);
+        }
+        return false;
+    }
+
+    // The viewable top-level window of the process, once the window manager has it.
     std::optional<xcb_window_t> WindowOf(pid_t pid)
     {
         for (xcb_window_t window : Property(root_, clientList_))
             if (const std::vector<std::uint32_t> owner = Property(window, pidAtom_);
-                !owner.empty() && owner.front() == static_cast<std::uint32_t>(pid))
+                !owner.empty() && owner.front() == static_cast<std::uint32_t>(pid) && Viewable(window))
                 return window;
         return std::nullopt;
-    }
-
-    // True once a strongly blue (highlighted) pixel shows in the window.
-    bool ShowsHighlight(xcb_window_t window)
-    {
-        xcb_get_geometry_reply_t* geometry =
-            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
-        if (geometry == nullptr)
-            return false;
-        const std::uint16_t width = geometry->width;
-        const std::uint16_t height = geometry->height;
-        std::free(geometry);
-        xcb_get_image_reply_t* image = xcb_get_image_reply(
-            connection_, xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u),
-            nullptr);
-        if (image == nullptr)
-            return false;
-        const std::uint8_t* pixels = xcb_get_image_data(image);
-        const int length = xcb_get_image_data_length(image);
-        bool lit = false;
-        for (int i = 0; i + 3 < length && !lit; i += 4)
-            lit = pixels[i] - pixels[i + 2] > 80;  // BGRX: blue well above red
-        std::free(image);
-        return lit;
     }
 
 private:
     xcb_atom_t Atom(const char* name)
     {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
+            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
         const xcb_atom_t atom = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
         std::free(reply);
         return atom;
@@ -113,19 +132,75 @@ private:
         return values;
     }
 
+    bool Viewable(xcb_window_t window)
+    {
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr);
+        const bool viewable = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return viewable;
+    }
+
     xcb_connection_t* connection_;
     xcb_window_t root_ = 0;
     xcb_atom_t clientList_ = 0;
     xcb_atom_t pidAtom_ = 0;
 };
 
-double PeakMegabytes(pid_t pid)
+// One xdotool for the whole benchmark, reading its commands from a pipe,
+// so that a key press costs no process start of its own.
+class Keyboard {
+public:
+    Keyboard()
+    {
+        // Close-on-exec: no program under test may hold xdotool's input open.
+        int commands[2];
+        if (pipe2(commands, O_CLOEXEC) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(commands[0], STDIN_FILENO);
+            execlp("xdotool", "xdotool", "-", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(commands[0]);
+        commands_ = commands[1];
+    }
+    ~Keyboard()
+    {
+        if (commands_ >= 0)
+            close(commands_);
+        if (pid_ > 0)
+            waitpid(pid_, nullptr, 0);
+    }
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+
+    // Presses Return in the window that has the input focus.
+    bool PressReturn()
+    {
+        const std::string command = "key Return\n";
+        return commands_ >= 0 &&
+               write(commands_, command.data(), command.size()) == static_cast<ssize_t>(command.size());
+    }
+
+private:
+    pid_t pid_ = -1;
+    int commands_ = -1;
+};
+
+// Processor time used so far by all the threads of the process, in nanoseconds.
+std::uint64_t ProcessorTime(pid_t pid)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-    return 0;
+    std::error_code error;
+    std::uint64_t total = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        std::uint64_t nanoseconds = 0;
+        if (schedstat >> nanoseconds)
+            total += nanoseconds;
+    }
+    return total;
 }
 
 pid_t Launch(const std::vector<std::string>& command)
@@ -136,7 +211,7 @@ pid_t Launch(const std::vector<std::string>& command)
         for (const std::string& word : command)
             argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(nullptr);
-        if (std::freopen("/dev/null", "w", stdout) == nullptr)
+        if (std::freopen("/dev/null", "r", stdin) == nullptr || std::freopen("/dev/null", "w", stdout) == nullptr)
             _exit(127);
         execv(argv[0], argv.data());
         _exit(127);
@@ -144,71 +219,115 @@ pid_t Launch(const std::vector<std::string>& command)
     return pid;
 }
 
-// Runs xdotool with the arguments and waits for it.
-bool XdoTool(const std::vector<std::string>& arguments)
+// Reaps the process if it has ended, keeping its resource use.
+bool Ended(pid_t pid, rusage& usage)
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv{const_cast<char*>("xdotool")};
-        for (const std::string& word : arguments)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execvp("xdotool", argv.data());
-        _exit(127);
-    }
     int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return wait4(pid, &status, WNOHANG, &usage) == pid;
 }
 
-// Presses Return in the shown window and waits for the program to end.
-std::optional<double> PressReturn(pid_t pid, xcb_window_t window)
+rusage Stop(pid_t pid)
 {
-    if (!XdoTool({"windowfocus", "--sync", std::to_string(window)}))
-        return std::nullopt;
+    rusage usage{};
+    kill(pid, SIGTERM);
     const Clock::time_point start = Clock::now();
-    if (!XdoTool({"key", "Return"}))
-        return std::nullopt;
-    while (Clock::now() - start < std::chrono::seconds(60)) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    while (!Ended(pid, usage)) {
+        if (Clock::now() - start > std::chrono::seconds(10)) {
+            kill(pid, SIGKILL);
+            wait4(pid, nullptr, 0, &usage);
+            break;
+        }
         usleep(200);
     }
-    return std::nullopt;
+    return usage;
 }
 
-std::optional<Figures> Measure(Display& display, const std::vector<std::string>& command, bool pressReturn)
+// Waits until the process has used no processor for the spell, and gives
+// the time it last did (or the start of the wait, if it did not at all).
+std::optional<Clock::time_point> LastBusy(pid_t pid, std::chrono::milliseconds spell, Clock::time_point deadline)
+{
+    Clock::time_point busy = Clock::now();
+    std::uint64_t used = ProcessorTime(pid);
+    for (Clock::time_point now = busy; now - busy < spell; now = Clock::now()) {
+        if (now > deadline)
+            return std::nullopt;
+        usleep(1000);
+        if (const std::uint64_t sample = ProcessorTime(pid); sample != used) {
+            used = sample;
+            busy = Clock::now();
+        }
+    }
+    return busy;
+}
+
+struct Figures {
+    double windowMs = 0;
+    double readyMs = 0;
+    double exitMs = 0;
+    double peakMb = 0;
+};
+
+enum class Ending { Signal, ReturnKey };
+
+struct Outcome {
+    Figures figures;  // only the peak, when the window did not show in time
+    bool shown = false;
+    const char* failure = nullptr;
+};
+
+Outcome Run(Display& display, Keyboard& keyboard, const std::vector<std::string>& command, Ending ending,
+            std::chrono::seconds windowLimit)
 {
     const Clock::time_point start = Clock::now();
     const pid_t pid = Launch(command);
-    std::optional<Figures> figures;
+    rusage usage{};
     std::optional<xcb_window_t> window;
-    while (Clock::now() - start < std::chrono::seconds(60)) {
-        if (!window)
-            window = display.WindowOf(pid);
-        if (window && display.ShowsHighlight(*window)) {
-            figures = Figures{std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
-                              PeakMegabytes(pid)};
-            break;
+    while (!(window = display.WindowOf(pid))) {
+        if (Ended(pid, usage))
+            return {{}, false, "ended before its window showed"};
+        if (Clock::now() - start > windowLimit) {
+            Outcome late;
+            late.figures.peakMb = static_cast<double>(Stop(pid).ru_maxrss) / 1024.0;
+            return late;
         }
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return std::nullopt;
         usleep(500);
     }
-    if (figures && pressReturn) {
-        const std::optional<double> exit = PressReturn(pid, *window);
-        if (exit)
-            figures->exitMilliseconds = *exit;
-        else
-            figures.reset();
+    Figures figures;
+    figures.windowMs = MillisecondsBetween(start, Clock::now());
+    const Clock::time_point deadline = start + listLimit;
+    const std::optional<Clock::time_point> ready = LastBusy(pid, quietSpell, deadline);
+    if (!ready) {
+        Stop(pid);
+        return {{}, false, "was still busy a minute after its start"};
     }
-    if (!figures || !pressReturn) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+    figures.readyMs = std::max(figures.windowMs, MillisecondsBetween(start, *ready));
+    if (ending == Ending::Signal) {
+        const Clock::time_point signalled = Clock::now();
+        usage = Stop(pid);
+        figures.exitMs = MillisecondsBetween(signalled, Clock::now());
+    } else {
+        // Focusing may make the window repaint; let that pass before the key.
+        if (!display.Focus(*window)) {
+            Stop(pid);
+            return {{}, false, "could not be given the input focus"};
+        }
+        if (!LastBusy(pid, std::chrono::milliseconds(100), deadline)) {
+            Stop(pid);
+            return {{}, false, "was still busy a minute after its start"};
+        }
+        const Clock::time_point pressed = Clock::now();
+        keyboard.PressReturn();
+        while (!Ended(pid, usage)) {
+            if (Clock::now() > deadline) {
+                Stop(pid);
+                return {{}, false, "did not end on Return"};
+            }
+            usleep(200);
+        }
+        figures.exitMs = MillisecondsBetween(pressed, Clock::now());
     }
-    return figures;
+    figures.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return {figures, true};
 }
 
 double Median(std::vector<double> values)
@@ -218,79 +337,233 @@ double Median(std::vector<double> values)
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-std::string WriteFile(long lines)
+enum Program { picker, fltk, qt, programCount };
+constexpr std::array<const char*, programCount> programNames{"Zarnopicker", "bare FLTK", "bare Qt"};
+
+struct Size {
+    explicit Size(long count) : lines(count) {}
+
+    long lines;  // 0: the one long line
+    std::string file;
+    std::array<std::vector<Figures>, programCount> rounds;
+    std::vector<double> shortExitMs;  // the picker's exits from 20 lines, round by round
+    std::optional<double> lateMb;     // the long line's window did not show in time: the peak by then
+};
+
+// One run of a round: a program on the size's file, or the picker on 20 lines.
+struct Step {
+    Program program;
+    bool shortList = false;
+};
+
+std::vector<Step> StepsOf(const Size& size)
 {
-    char path[] = "/tmp/zp-bench-XXXXXX";
-    const int fd = mkstemp(path);
+    if (size.lines == 0)
+        return {{picker}};
+    if (size.lines == 20)
+        return {{picker}, {fltk}, {qt}};
+    return {{picker}, {fltk}, {picker, true}};
+}
+
+std::string TemporaryFile()
+{
+    const char* directory = std::getenv("TMPDIR");
+    std::string path =
+        std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") + "/zp-window-bench-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0)
+        return {};
     close(fd);
-    std::FILE* file = std::fopen(path, "w");
-    for (long i = 1; i <= lines; ++i)
-        std::fprintf(file, "entry %07ld of the long list\n", i);  // 28 bytes a line
-    std::fclose(file);
     return path;
+}
+
+bool WriteFile(Size& size)
+{
+    size.file = TemporaryFile();
+    std::FILE* file = size.file.empty() ? nullptr : std::fopen(size.file.c_str(), "w");
+    if (file == nullptr)
+        return false;
+    if (size.lines > 0) {
+        for (long i = 1; i <= size.lines; ++i)
+            std::fprintf(file, "entry %07ld of the list, some words\n", i);
+    } else {
+        const std::string words = "some words of one long line ";
+        for (long written = 0; written < longLineBytes; written += static_cast<long>(words.size()))
+            std::fwrite(words.data(), 1, std::min<std::size_t>(words.size(), longLineBytes - written), file);
+        std::fputc('\n', file);
+    }
+    return std::fclose(file) == 0;
+}
+
+std::vector<std::string> CommandOf(Program program, const std::array<std::string, programCount>& paths,
+                                   const std::string& file)
+{
+    if (program == picker)
+        return {paths[picker], file, "WIDTH", "400", "HEIGHT", "500"};
+    return {paths[program], file};
+}
+
+std::string LabelOf(const Size& size)
+{
+    return size.lines > 0 ? std::to_string(size.lines) + " lines" : "1 line of " + std::to_string(longLineBytes) + " B";
+}
+
+// The median over the rounds of one figure of the picker divided by another's.
+template <typename Other>
+double RatioMedian(const Size& size, double Figures::*figure, Other other)
+{
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < size.rounds[picker].size(); ++round)
+        ratios.push_back(size.rounds[picker][round].*figure / other(round));
+    return Median(ratios);
+}
+
+std::string Cell(std::optional<double> value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, value ? "%.2f" : "-", value.value_or(0));
+    return text;
+}
+
+void PrintTable(const std::vector<Size>& sizes, int runs)
+{
+    std::printf("%d rounds; figures are medians, ratios the medians of the ratios within a round\n", runs);
+    std::printf("%-26s %-12s %9s %9s %8s %8s  %10s %8s %8s %6s %7s\n", "size", "program", "window ms", "ready ms",
+                "exit ms", "peak MB", "ready/FLTK", "RSS/FLTK", "ready/Qt", "RSS/Qt", "exit/20");
+    for (const Size& size : sizes) {
+        if (size.lateMb) {
+            std::printf("%-26s %-12s did not show within %lld s, peak %.1f MB by then\n", LabelOf(size).c_str(),
+                        programNames[picker], static_cast<long long>(longLineLimit.count()), *size.lateMb);
+            continue;
+        }
+        for (int program = picker; program < programCount; ++program) {
+            const std::vector<Figures>& rounds = size.rounds[program];
+            if (rounds.empty())
+                continue;
+            auto median = [&rounds](double Figures::*figure) {
+                std::vector<double> values;
+                for (const Figures& figures : rounds)
+                    values.push_back(figures.*figure);
+                return Median(values);
+            };
+            std::printf("%-26s %-12s %9.1f %9.1f ", LabelOf(size).c_str(), programNames[program],
+                        median(&Figures::windowMs), median(&Figures::readyMs));
+            std::printf("%8.1f %8.1f", median(&Figures::exitMs), median(&Figures::peakMb));
+            if (program == picker) {
+                auto against = [&size](Program other, double Figures::*figure) -> std::optional<double> {
+                    if (size.rounds[other].empty())
+                        return std::nullopt;
+                    return RatioMedian(size, figure,
+                                       [&](std::size_t round) { return size.rounds[other][round].*figure; });
+                };
+                std::optional<double> exitRatio;
+                if (!size.shortExitMs.empty())
+                    exitRatio = RatioMedian(size, &Figures::exitMs,
+                                            [&size](std::size_t round) { return size.shortExitMs[round]; });
+                std::printf("  %10s %8s %8s %6s %7s", Cell(against(fltk, &Figures::readyMs)).c_str(),
+                            Cell(against(fltk, &Figures::peakMb)).c_str(), Cell(against(qt, &Figures::readyMs)).c_str(),
+                            Cell(against(qt, &Figures::peakMb)).c_str(), Cell(exitRatio).c_str());
+                if (size.lines == 0)
+                    std::printf("  peak %.1fx the file", median(&Figures::peakMb) * 1024 * 1024 / longLineBytes);
+            }
+            std::printf("\n");
+        }
+    }
+}
+
+void RemoveFiles(const std::vector<Size>& sizes, const Size& shortList)
+{
+    for (const Size& size : sizes)
+        if (!size.file.empty())
+            std::remove(size.file.c_str());
+    if (!shortList.file.empty())
+        std::remove(shortList.file.c_str());
+}
+
+// Runs all the rounds of one size; false after a run that failed.
+bool Measure(Display& display, Keyboard& keyboard, const std::array<std::string, programCount>& paths, int runs,
+             Size& size, const Size& shortList)
+{
+    std::vector<Step> steps = StepsOf(size);
+    for (int round = 1; round <= runs && !size.lateMb; ++round) {
+        for (const Step& step : steps) {
+            const Size& measured = step.shortList ? shortList : size;
+            const Outcome outcome = Run(display, keyboard, CommandOf(step.program, paths, measured.file),
+                                        step.program == picker ? Ending::ReturnKey : Ending::Signal,
+                                        measured.lines > 0 ? listLimit : longLineLimit);
+            if (outcome.shown) {
+                if (step.shortList)
+                    size.shortExitMs.push_back(outcome.figures.exitMs);
+                else
+                    size.rounds[step.program].push_back(outcome.figures);
+            } else if (measured.lines == 0 && outcome.failure == nullptr) {
+                size.lateMb = outcome.figures.peakMb;
+            } else {
+                std::fprintf(stderr, "window_bench: round %d: %s on %s %s\n", round, programNames[step.program],
+                             LabelOf(measured).c_str(),
+                             outcome.failure != nullptr ? outcome.failure : "showed no window");
+                return false;
+            }
+        }
+        std::reverse(steps.begin(), steps.end());
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::string picker;
-    std::string bare;
-    long lines = 20;
+    std::array<std::string, programCount> paths;
     int runs = 11;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--picker")
-            picker = argv[i + 1];
-        else if (option == "--bare")
-            bare = argv[i + 1];
-        else if (option == "--lines")
-            lines = std::strtol(argv[i + 1], nullptr, 10);
-        else if (option == "--runs")
-            runs = std::atoi(argv[i + 1]);
+    std::vector<Size> sizes;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        const bool valued = i + 1 < argc;
+        if (word == "--picker" && valued)
+            paths[picker] = argv[++i];
+        else if (word == "--fltk" && valued)
+            paths[fltk] = argv[++i];
+        else if (word == "--qt" && valued)
+            paths[qt] = argv[++i];
+        else if (word == "--runs" && valued)
+            runs = std::atoi(argv[++i]);
+        else if (word == "line")
+            sizes.emplace_back(0);
+        else if (const long lines = std::strtol(word.c_str(), nullptr, 10); lines > 0)
+            sizes.emplace_back(lines);
+        else
+            runs = 0;
     }
-    if (picker.empty() || bare.empty() || lines <= 0 || runs <= 0) {
-        std::fprintf(stderr, "usage: window_bench --picker PATH --bare PATH [--lines N] [--runs R]\n");
+    if (std::ranges::any_of(paths, &std::string::empty) || runs <= 0 || sizes.empty()) {
+        std::fprintf(stderr,
+                     "usage: window_bench --picker PATH --fltk PATH --qt PATH [--runs R] SIZE...\n"
+                     "  SIZE: a number of lines, or \"line\" for one line of 100,000,000 bytes\n");
         return 2;
     }
-    const std::string file = WriteFile(lines);
-    const bool shortToo = lines > 20;
-    const std::string shortFile = shortToo ? WriteFile(20) : file;
     Display display;
-    std::vector<double> pickerMs, bareMs, pickerMb, bareMb, timeRatio, memoryRatio;
-    std::vector<double> exitMs, shortExitMs, exitRatio;
-    for (int run = 0; run < runs; ++run) {
-        const std::optional<Figures> a = Measure(display, {picker, file}, true);
-        const std::optional<Figures> b = Measure(display, {bare, file}, false);
-        const std::optional<Figures> c = shortToo ? Measure(display, {picker, shortFile}, true) : a;
-        if (!a || !b || !c) {
-            std::fprintf(stderr, "window_bench: run %d: %s showed no window or did not end on Return\n", run + 1,
-                         !b ? "the bare list" : "the picker");
-            std::remove(file.c_str());
-            std::remove(shortFile.c_str());
+    if (!display.Connected()) {
+        std::fprintf(stderr, "window_bench: no display\n");
+        return 2;
+    }
+    Keyboard keyboard;
+    // From the smallest, the long line (0) last.
+    std::ranges::sort(sizes, {}, [](const Size& size) { return size.lines > 0 ? size.lines : LONG_MAX; });
+    Size shortList(20);
+    bool written = WriteFile(shortList);
+    for (Size& size : sizes)
+        written = written && WriteFile(size);
+    if (!written) {
+        std::fprintf(stderr, "window_bench: could not write the lists in the temporary directory\n");
+        RemoveFiles(sizes, shortList);
+        return 1;
+    }
+    for (Size& size : sizes)
+        if (!Measure(display, keyboard, paths, runs, size, shortList)) {
+            RemoveFiles(sizes, shortList);
             return 1;
         }
-        exitMs.push_back(a->exitMilliseconds);
-        shortExitMs.push_back(c->exitMilliseconds);
-        exitRatio.push_back(a->exitMilliseconds / c->exitMilliseconds);
-        pickerMs.push_back(a->milliseconds);
-        bareMs.push_back(b->milliseconds);
-        pickerMb.push_back(a->peakMegabytes);
-        bareMb.push_back(b->peakMegabytes);
-        timeRatio.push_back(a->milliseconds / b->milliseconds);
-        memoryRatio.push_back(a->peakMegabytes / b->peakMegabytes);
-    }
-    std::remove(file.c_str());
-    std::remove(shortFile.c_str());
-    std::printf("%ld lines, %d runs each, medians\n", lines, runs);
-    std::printf("  launch to window   picker %8.1f ms   bare list %8.1f ms   ratio %.2f\n", Median(pickerMs),
-                Median(bareMs), Median(timeRatio));
-    std::printf("  peak memory        picker %8.1f MB   bare list %8.1f MB   ratio %.2f\n", Median(pickerMb),
-                Median(bareMb), Median(memoryRatio));
-    if (shortToo)
-        std::printf("  Return to exit     picker %8.1f ms   on 20 lines %6.1f ms   ratio %.2f\n", Median(exitMs),
-                    Median(shortExitMs), Median(exitRatio));
-    else
-        std::printf("  Return to exit     picker %8.1f ms\n", Median(exitMs));
+    RemoveFiles(sizes, shortList);
+    PrintTable(sizes, runs);
     return 0;
 }
