@@ -229,7 +229,8 @@ TEST(EntryListView, KeysMoveTheHighlightAndKeepItInView)
 }
 
 // A click chooses the row under it wherever the list is scrolled; a press
-// dragged onto another row moves the highlight but chooses nothing.
+// dragged onto another row, or past an edge, moves the highlight but
+// chooses nothing.
 TEST(EntryListView, ClickChoosesTheRowUnderThePointer)
 {
     PlainList entries(Numbered(1000));
@@ -249,6 +250,13 @@ TEST(EntryListView, ClickChoosesTheRowUnderThePointer)
     EXPECT_EQ(view.CurrentRow(), 503);
     EXPECT_EQ(chosen, (std::vector<int>{502})) << "released on another row than pressed";
     QTest::keyClick(&view, Qt::Key_Enter);
+    EXPECT_EQ(chosen, (std::vector<int>{502, 503}));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.RowRect(top).center());
+    for (int move = 0; move < 3; ++move)
+        QTest::mouseMove(view.viewport(), {5, -5 - move});
+    EXPECT_EQ(view.CurrentRow(), top - 3) << "a drag past the top edge goes on upwards";
+    EXPECT_TRUE(InView(view, top - 3));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, {5, -8});
     EXPECT_EQ(chosen, (std::vector<int>{502, 503}));
 }
 

@@ -240,11 +240,18 @@ void EntryListView::mousePressEvent(QMouseEvent* event)
         SetCurrentRow(pressed_);
 }
 
+// A press dragged along the list moves the highlight with it; dragged past
+// an edge, it goes on a row at each move.
 void EntryListView::mouseMoveEvent(QMouseEvent* event)
 {
     if (pressed_ < 0 || !(event->buttons() & Qt::LeftButton))
         return;
-    if (const int row = RowAt(event->position().toPoint()); row >= 0)
+    const QPoint at = event->position().toPoint();
+    if (at.y() < 0)
+        SetCurrentRow(current_ - 1);
+    else if (at.y() >= viewport()->height())
+        SetCurrentRow(current_ + 1);
+    else if (const int row = RowAt(at); row >= 0)
         SetCurrentRow(row);
 }
 
