@@ -241,7 +241,9 @@ TEST(EntryListView, ClickChoosesTheRowUnderThePointer)
     view.verticalScrollBar()->setValue(500 * view.RowHeight() + view.RowHeight() / 2);
     const int top = view.RowAt({5, 0});
     EXPECT_EQ(top, 500);
+    view.clearFocus();
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.RowRect(top + 2).center());
+    EXPECT_TRUE(view.hasFocus()) << "a click gives the list the focus";
     EXPECT_EQ(chosen, (std::vector<int>{502}));
     EXPECT_EQ(view.CurrentRow(), 502);
     QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.RowRect(top + 1).center());

@@ -56,7 +56,7 @@ private:
     void UpdateScrollBars();
     void Widen(int textWidth);
     bool Navigate(int key);
-    // Tell a screen reader of the current row.
+    // Tells a screen reader of the current row.
     void TellFocus();
     void TellCurrent();
 
