@@ -63,9 +63,13 @@ struct Entries {
     struct List list {};
 };
 
+// What a closed window leaves to the event loop is handled before the
+// clock starts, so that no case pays for the one before it.
 template <typename Show>
 double Milliseconds(Show show)
 {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
     show();
