@@ -192,6 +192,10 @@ TEST(RowScroll, ARowIsBroughtIntoViewWithTheLeastMove)
         const RowScroll scroll = VerticalScroll(c.rows, 20, 100);
         EXPECT_EQ(ValueShowing(scroll, c.value, c.row, 20, 100), c.expected);
     }
+    // A view lower than a row shows the row's top, and stays there.
+    const RowScroll low = VerticalScroll(100, 20, 10);
+    EXPECT_EQ(ValueShowing(low, 0, 5, 20, 10), 100);
+    EXPECT_EQ(ValueShowing(low, 100, 5, 20, 10), 100);
 }
 
 // Each key moves the highlight and keeps it in view; the ends hold it.

@@ -22,9 +22,12 @@ int ValueShowing(const RowScroll& scroll, int value, int row, int rowHeight, int
     if (top < shownTop)
         return static_cast<int>(top / scroll.unit);
     const std::int64_t rise = top + rowHeight - viewportHeight;
-    if (rise > shownTop)  // the row's bottom is below the view: align it with the view's
-        return static_cast<int>(std::min<std::int64_t>(scroll.maximum, (rise + scroll.unit - 1) / scroll.unit));
-    return value;
+    if (rise <= shownTop)
+        return value;
+    // The row's bottom is below the view: align it with the view's, but
+    // keep the top of a row taller than the view in sight.
+    const std::int64_t aligned = std::min(top / scroll.unit, (rise + scroll.unit - 1) / scroll.unit);
+    return static_cast<int>(std::min<std::int64_t>(scroll.maximum, aligned));
 }
 
 }  // namespace zp::desktop
