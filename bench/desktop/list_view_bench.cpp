@@ -148,10 +148,16 @@ int main(int argc, char** argv)
     const Entries many(lines);
     std::vector<double> hostFew, bareFew, hostMany, bareMany;
     for (int run = 0; run < runs; ++run) {
-        hostFew.push_back(HostMilliseconds(few));
-        bareFew.push_back(BareMilliseconds(few));
-        hostMany.push_back(HostMilliseconds(many));
-        bareMany.push_back(BareMilliseconds(many));
+        // Every other run goes the other way round, so that no case
+        // always follows the same one.
+        for (int step = 0; step < 4; ++step) {
+            switch (run % 2 == 0 ? step : 3 - step) {
+            case 0: hostFew.push_back(HostMilliseconds(few)); break;
+            case 1: bareFew.push_back(BareMilliseconds(few)); break;
+            case 2: hostMany.push_back(HostMilliseconds(many)); break;
+            default: bareMany.push_back(BareMilliseconds(many)); break;
+            }
+        }
     }
     std::printf("first paint, %d runs, medians:\n", runs);
     std::printf("  %8d entries: host list view %7.1f ms, string list view %7.1f ms, ratio %.2f\n", 20, Median(hostFew),
