@@ -49,7 +49,7 @@ expect_pass() {
 }
 
 terminal=src/platform/desktop/terminal/terminal_window.cpp
-widget=src/platform/desktop/widgets/entry_model.cpp
+widget=src/platform/desktop/widgets/entry_rows.cpp
 model=src/platform/system/lists.cpp
 
 case $1 in
@@ -61,8 +61,8 @@ terminal_may_use_qt_core)
     expect_pass
     ;;
 terminal_sees_widget)
-    plant "$terminal" '#include "platform/desktop/widgets/entry_model.h"'
-    expect_failure "$terminal: includes \"platform/desktop/widgets/entry_model.h\" of the widgets, which the terminal may not see"
+    plant "$terminal" '#include "platform/desktop/widgets/entry_rows.h"'
+    expect_failure "$terminal: includes \"platform/desktop/widgets/entry_rows.h\" of the widgets, which the terminal may not see"
     ;;
 terminal_sees_qt_gui)
     plant "$terminal" '#include <QWidget>'

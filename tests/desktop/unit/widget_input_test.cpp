@@ -29,7 +29,7 @@ protected:
     void ClickRow(MainWindowView* view, int row)
     {
         EntryListView* entries = view->List();
-        const QRect place = entries->visualRect(entries->model()->index(row, 0));
+        const QRect place = entries->RowRect(row);
         QTest::mouseClick(entries->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
     }
 
@@ -87,7 +87,7 @@ TEST_F(WindowInputTest, ListHasTheFocusAndTheFirstEntryHighlighted)
     MainWindowView* view = OpenWindow();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(QApplication::focusWidget(), view->List());
-    EXPECT_EQ(view->List()->currentIndex().row(), 0);
+    EXPECT_EQ(view->List()->CurrentRow(), 0);
     EXPECT_EQ(NextInput(), WMHI_LASTMSG) << "opening the window is no input";
 }
 

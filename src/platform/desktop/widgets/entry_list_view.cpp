@@ -1,149 +1,311 @@
 #include "entry_list_view.h"
 
+#include <QAccessible>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QStyledItemDelegate>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <algorithm>
-#include <cstring>
+#include <climits>
+
+#include "column_fit.h"
+#include "entry_list_accessible.h"
+#include "entry_text.h"
 
 namespace zp::desktop {
 
 namespace {
 
-// Every row gets the same size hint, so the view never asks for the size
-// of each entry and a list of any length lays out at once. A row drawn
-// wider than that hint is reported, so the column can follow it.
-class UniformDelegate final : public QStyledItemDelegate {
-public:
-    using WidenFunction = std::function<void(int textWidth)>;
-
-    UniformDelegate(QSize size, WidenFunction widen, QObject* parent)
-        : QStyledItemDelegate(parent), size_(size), widen_(std::move(widen))
-    {
+bool ModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock: return true;
+    default: return false;
     }
-
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return size_; }
-    void SetWidth(int width) { size_.setWidth(width); }
-
-protected:
-    // Drawing a row fills in its text here first, so the text is decoded
-    // once for both.
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        widen_(option->fontMetrics.horizontalAdvance(option->text));
-    }
-
-private:
-    QSize size_;
-    WidenFunction widen_;
-};
+}
 
 }  // namespace
 
-std::vector<int> SampleRows(int rowCount)
+EntryListView::EntryListView(EntryRows rows, ChooseFunction choose, QWidget* parent)
+    : QAbstractScrollArea(parent), rows_(std::move(rows)), choose_(std::move(choose))
 {
-    std::vector<int> rows;
-    if (rowCount <= 0)
-        return rows;
-    const int top = std::min(rowCount, columnSampleSize);
-    for (int row = 0; row < top; ++row)
-        rows.push_back(row);
-    for (int row = (top + markSpacing - 1) / markSpacing * markSpacing; row < rowCount; row += markSpacing)
-        rows.push_back(row);
-    if (rows.back() != rowCount - 1)
-        rows.push_back(rowCount - 1);
-    return rows;
-}
-
-EntryListView::EntryListView(EntryModel* model, ChooseFunction choose, QWidget* parent)
-    : QListView(parent), choose_(std::move(choose))
-{
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTextElideMode(Qt::ElideNone);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setModel(model);
+    InstallListAccessibility();
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     padding_ = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
-    columnWidth_ = MeasureColumn(*model);
-    const int rowHeight =
-        fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
-    const auto widen = [this](int textWidth) { Widen(textWidth); };
-    setItemDelegate(new UniformDelegate(QSize(columnWidth_, rowHeight), widen, this));
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            choose_(index.row());
-    });
-    if (model->rowCount() > 0)
-        setCurrentIndex(model->index(0));
+    rowHeight_ = fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
+    columnWidth_ = ColumnFor(SampledTextWidth(rows_, fontMetrics()), padding_);
+    if (rows_.Count() > 0)
+        current_ = 0;
+    UpdateScrollBars();
 }
 
-// Bytes tell little about the width of one text, but over a sample the
-// longest texts are the widest, so the font measures only those.
-int EntryListView::MeasureColumn(const EntryModel& model) const
+std::int64_t EntryListView::TopPixel() const
 {
-    struct Sampled {
-        int row;
-        std::size_t bytes;
-    };
-    std::vector<Sampled> sample;
-    for (int row : SampleRows(model.rowCount())) {
-        const char* text = model.TextAt(row);
-        sample.push_back({row, text != nullptr ? std::strlen(text) : 0});
-    }
-    const auto longest = sample.begin() + std::min<std::ptrdiff_t>(columnMeasuredRows, std::ssize(sample));
-    std::partial_sort(sample.begin(), longest, sample.end(),
-                      [](const Sampled& a, const Sampled& b) { return a.bytes > b.bytes; });
-    const QFontMetrics metrics = fontMetrics();
-    int widest = 0;
-    for (auto each = sample.begin(); each != longest; ++each)
-        widest = std::max(widest, metrics.horizontalAdvance(model.data(model.index(each->row)).toString()));
-    return widest + padding_;
+    return std::int64_t{verticalScrollBar()->value()} * scroll_.unit;
 }
 
+QRect EntryListView::RowRect(int row) const
+{
+    const std::int64_t top = std::int64_t{row} * rowHeight_ - TopPixel();
+    // Rows far from the view are placed far outside it, where an int still reaches.
+    const int y = static_cast<int>(std::clamp<std::int64_t>(top, INT_MIN / 2, INT_MAX / 2));
+    const int left = -horizontalScrollBar()->value();
+    // The band of a row spans the view even where the column is narrower.
+    return {left, y, std::max(columnWidth_, viewport()->width() - left), rowHeight_};
+}
+
+int EntryListView::RowAt(QPoint point) const
+{
+    if (point.y() < 0 || point.y() >= viewport()->height())
+        return -1;
+    const std::int64_t row = (TopPixel() + point.y()) / rowHeight_;
+    return row < rows_.Count() ? static_cast<int>(row) : -1;
+}
+
+void EntryListView::SetCurrentRow(int row)
+{
+    if (rows_.Count() == 0)
+        return;
+    row = std::clamp(row, 0, rows_.Count() - 1);
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setValue(ValueShowing(scroll_, vertical->value(), row, rowHeight_, viewport()->height()));
+    if (row == current_)
+        return;
+    viewport()->update(RowRect(current_));
+    current_ = row;
+    viewport()->update(RowRect(current_));
+    TellCurrent();
+}
+
+void EntryListView::TellFocus()
+{
+    if (!QAccessible::isActive() || current_ < 0 || !hasFocus())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(current_);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void EntryListView::TellCurrent()
+{
+    if (!QAccessible::isActive())
+        return;
+    TellFocus();
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(current_);
+    QAccessible::updateAccessibility(&selection);
+}
+
+void EntryListView::UpdateScrollBars()
+{
+    widened_ = false;
+    const QSize view = viewport()->size();
+    scroll_ = VerticalScroll(rows_.Count(), rowHeight_, view.height());
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, scroll_.maximum);
+    vertical->setSingleStep(scroll_.singleStep);
+    vertical->setPageStep(scroll_.pageStep);
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(0, std::max(0, columnWidth_ - view.width()));
+    horizontal->setSingleStep(rowHeight_);
+    horizontal->setPageStep(std::max(1, view.width()));
+}
+
+// A row is drawn with its text already decoded and laid out, so measuring
+// it there costs little; the scroll bars follow once the painting is done.
 void EntryListView::Widen(int textWidth)
 {
-    const int width = textWidth + padding_;
+    const int width = ColumnFor(textWidth, padding_);
     if (width <= columnWidth_)
         return;
     columnWidth_ = width;
-    static_cast<UniformDelegate*>(itemDelegate())->SetWidth(width);
-    scheduleDelayedItemsLayout();
+    if (widened_)
+        return;
+    widened_ = true;
+    const auto follow = [this] { UpdateScrollBars(); };
+    QMetaObject::invokeMethod(this, follow, Qt::QueuedConnection);
+}
+
+void EntryListView::paintEvent(QPaintEvent* event)
+{
+    if (rows_.Count() == 0)
+        return;
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    option.initFrom(this);
+    option.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    option.font = font();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.textElideMode = Qt::ElideNone;
+    option.showDecorationSelected = style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, this);
+    option.widget = this;
+    const QStyle::State plain = option.state;
+    const QStyle::State current =
+        plain | QStyle::State_Selected | (hasFocus() ? QStyle::State_HasFocus : QStyle::State_None);
+    const QRect exposed = event->rect();
+    const std::int64_t top = TopPixel();
+    const int first = static_cast<int>(std::max<std::int64_t>(0, (top + exposed.top()) / rowHeight_));
+    const int last = static_cast<int>(std::min<std::int64_t>(rows_.Count() - 1, (top + exposed.bottom()) / rowHeight_));
+    for (int row = first; row <= last; ++row) {
+        option.rect = RowRect(row);
+        option.text = ShownText(rows_.TextAt(row));
+        option.state = row == current_ ? current : plain;
+        style()->drawControl(QStyle::CE_ItemViewItem, &option, &painter, this);
+        Widen(option.fontMetrics.horizontalAdvance(option.text));
+    }
+}
+
+void EntryListView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void EntryListView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+bool EntryListView::Navigate(int key)
+{
+    const int page = std::max(1, viewport()->height() / rowHeight_ - 1);
+    switch (key) {
+    case Qt::Key_Up: SetCurrentRow(current_ - 1); return true;
+    case Qt::Key_Down: SetCurrentRow(current_ + 1); return true;
+    case Qt::Key_PageUp: SetCurrentRow(current_ - page); return true;
+    case Qt::Key_PageDown: SetCurrentRow(current_ + page); return true;
+    case Qt::Key_Home: SetCurrentRow(0); return true;
+    case Qt::Key_End: SetCurrentRow(rows_.Count() - 1); return true;
+    case Qt::Key_Left: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
+    case Qt::Key_Right: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
+    default: return false;
+    }
 }
 
 void EntryListView::keyPressEvent(QKeyEvent* event)
 {
-    const bool chooseKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool chooseKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (chooseKey && modifiers == Qt::NoModifier) {
-        if (currentIndex().isValid())
-            choose_(currentIndex().row());
+        typing_.Forget();
+        if (current_ >= 0)
+            choose_(current_);
         event->accept();
         return;
     }
-    // Only text typed without a command key goes on with a search.
+    // Only text typed without a command key goes on with a search; a
+    // modifier pressed on its way to a capital letter does not end one.
     const bool typing = !event->text().isEmpty() && event->text().front().isPrint() &&
                         (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
-    if (!typing)
+    if (typing) {
+        Search(event->text());
+        event->accept();
+        return;
+    }
+    if (!ModifierKey(event->key()))
         typing_.Forget();
-    QListView::keyPressEvent(event);
+    if ((modifiers & (Qt::AltModifier | Qt::MetaModifier)) == 0 && Navigate(event->key())) {
+        event->accept();
+        return;
+    }
+    event->ignore();
 }
 
-void EntryListView::keyboardSearch(const QString& search)
+void EntryListView::inputMethodEvent(QInputMethodEvent* event)
 {
-    const auto* entries = static_cast<const EntryModel*>(model());
-    const TypeToFind::TextAt textAt = [entries](long row) { return entries->TextAt(static_cast<int>(row)); };
+    if (!event->commitString().isEmpty())
+        Search(event->commitString());
+    event->accept();
+}
+
+void EntryListView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    typing_.Forget();
+    pressed_ = RowAt(event->position().toPoint());
+    if (pressed_ >= 0)
+        SetCurrentRow(pressed_);
+}
+
+// A press dragged along the list moves the highlight with it; dragged past
+// an edge, it goes on a row at each move.
+void EntryListView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (pressed_ < 0 || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint at = event->position().toPoint();
+    if (at.y() < 0)
+        SetCurrentRow(current_ - 1);
+    else if (at.y() >= viewport()->height())
+        SetCurrentRow(current_ + 1);
+    else if (const int row = RowAt(at); row >= 0)
+        SetCurrentRow(row);
+}
+
+// A click chooses the entry it was pressed and released on.
+void EntryListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int row = RowAt(event->position().toPoint());
+    const bool click = row >= 0 && row == pressed_;
+    pressed_ = -1;
+    if (click)
+        choose_(row);
+}
+
+// The first click of the two has chosen already; the second only
+// highlights.
+void EntryListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    pressed_ = -1;
+    if (const int row = RowAt(event->position().toPoint()); row >= 0)
+        SetCurrentRow(row);
+}
+
+void EntryListView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update(RowRect(current_));
+    TellFocus();
+}
+
+void EntryListView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update(RowRect(current_));
+}
+
+void EntryListView::Search(const QString& typed)
+{
+    const EntryRows& rows = rows_;
+    const TypeToFind::TextAt textAt = [&rows](long row) { return rows.TextAt(static_cast<int>(row)); };
     const TypeToFind::Clock::time_point now = TypeToFind::Clock::now();
-    long current = currentIndex().isValid() ? currentIndex().row() : 0;
+    long current = std::max(current_, 0);
     bool moved = false;
-    for (const char32_t character : search.toUcs4()) {
-        if (const std::optional<long> found = typing_.Type(character, now, current, entries->rowCount(), textAt)) {
+    for (const char32_t character : typed.toUcs4()) {
+        if (const std::optional<long> found = typing_.Type(character, now, current, rows_.Count(), textAt)) {
             current = *found;
             moved = true;
         }
     }
     if (moved)
-        setCurrentIndex(entries->index(static_cast<int>(current)));
+        SetCurrentRow(static_cast<int>(current));
 }
 
 }  // namespace zp::desktop

@@ -1,52 +1,77 @@
 // The list browser on screen: one column of entries, every row the same
-// height. The column starts as wide as the longest texts of a sample need
-// and widens when a wider entry is drawn, so no list is measured whole. A
-// click on an entry, or Return or Enter on the highlighted one, chooses it.
+// height, of which only the rows in view are ever laid out or drawn, so
+// a list of any length opens as fast as a short one. The column starts as
+// wide as a sample of the entries needs (see column_fit.h) and widens when
+// a wider entry is drawn. One entry, the current one, is highlighted; a
+// click on an entry, or Return or Enter, chooses it.
 #pragma once
 
-#include <QListView>
+#include <QAbstractScrollArea>
 #include <functional>
-#include <vector>
 
-#include "entry_model.h"
+#include "entry_rows.h"
 #include "platform/system/type_to_find.h"
+#include "row_scroll.h"
 
 namespace zp::desktop {
 
-// The sample the column width starts from: this many rows at the top, the
-// rows the model marks (see entry_model.h) and the last; of those, only
-// the columnMeasuredRows longest by their bytes are measured.
-inline constexpr int columnSampleSize = 256;
-inline constexpr int columnMeasuredRows = 16;
-
-class EntryListView final : public QListView {
+class EntryListView final : public QAbstractScrollArea {
 public:
     using ChooseFunction = std::function<void(int row)>;
 
-    EntryListView(EntryModel* model, ChooseFunction choose, QWidget* parent = nullptr);
+    EntryListView(EntryRows rows, ChooseFunction choose, QWidget* parent = nullptr);
 
+    const EntryRows& Rows() const { return rows_; }
+    // -1 in an empty list; the first row when the list opens.
+    int CurrentRow() const { return current_; }
+    // Highlights the row, within the list, and scrolls it into view.
+    void SetCurrentRow(int row);
+
+    int RowHeight() const { return rowHeight_; }
     int ColumnWidth() const { return columnWidth_; }
+    // A row's place in the viewport, which may lie outside it.
+    QRect RowRect(int row) const;
+    // The row at a point of the viewport, or -1.
+    int RowAt(QPoint point) const;
 
     // Typing jumps to an entry as in every list of the system (see
-    // type_to_find.h), rather than by the toolkit's own rules.
-    void keyboardSearch(const QString& search) override;
+    // type_to_find.h).
+    void Search(const QString& typed);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    int MeasureColumn(const EntryModel& model) const;
+    std::int64_t TopPixel() const;
+    void UpdateScrollBars();
     void Widen(int textWidth);
+    bool Navigate(int key);
+    // Tells a screen reader of the current row.
+    void TellFocus();
+    void TellCurrent();
 
+    EntryRows rows_;
     ChooseFunction choose_;
+    int current_ = -1;
+    int pressed_ = -1;  // the row a click started on
+    int rowHeight_ = 0;
     // Room beside a row's text, read from the style once: every drawn row
     // is checked against the column width.
     int padding_ = 0;
     int columnWidth_ = 0;
+    bool widened_ = false;  // the scroll bars are yet to follow the column
+    RowScroll scroll_;
     TypeToFind typing_;
 };
-
-// The rows the column width is measured from, in ascending order.
-std::vector<int> SampleRows(int rowCount);
 
 }  // namespace zp::desktop

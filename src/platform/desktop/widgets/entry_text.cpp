@@ -1,6 +1,7 @@
 #include "entry_text.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <cstring>
 
 #include "platform/system/utf8_decoder.h"
 
@@ -9,6 +10,8 @@ namespace zp::desktop {
 namespace {
 
 constexpr char32_t replacement = 0xFFFD;
+// No character takes more bytes than this.
+constexpr qsizetype longestSequence = 4;
 
 char32_t Visible(char32_t code)
 {
@@ -19,16 +22,14 @@ char32_t Visible(char32_t code)
     return code;
 }
 
-}  // namespace
-
-QString DisplayText(QByteArrayView bytes)
+QString Decoded(std::string_view bytes, qsizetype limit)
 {
-    const std::string_view view(bytes.data(), static_cast<std::size_t>(bytes.size()));
     QString text;
-    text.reserve(bytes.size());
-    for (std::size_t at = 0; at < view.size();) {
+    text.reserve(static_cast<qsizetype>(std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(limit))));
+    qsizetype characters = 0;
+    for (std::size_t at = 0; at < bytes.size() && characters < limit; ++characters) {
         char32_t code = 0;
-        const std::size_t length = Utf8SequenceLength(view, at, &code);
+        const std::size_t length = Utf8SequenceLength(bytes, at, &code);
         if (length == 0) {
             text.append(QChar(static_cast<char16_t>(replacement)));
             ++at;
@@ -44,6 +45,23 @@ QString DisplayText(QByteArrayView bytes)
         at += length;
     }
     return text;
+}
+
+}  // namespace
+
+QString DisplayText(QByteArrayView bytes)
+{
+    return Decoded(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())), bytes.size());
+}
+
+QString ShownText(const char* text, qsizetype limit)
+{
+    if (text == nullptr)
+        return {};
+    // Every character takes at least one byte and at most four, so the
+    // first limit characters lie within that many bytes times four.
+    const std::size_t reach = static_cast<std::size_t>(limit) * longestSequence;
+    return Decoded(std::string_view(text, strnlen(text, reach)), limit);
 }
 
 }  // namespace zp::desktop

@@ -5,11 +5,21 @@
 // program prints are never touched: this is for display only.
 #pragma once
 
-#include <QString>
 #include <QByteArrayView>
+#include <QString>
 
 namespace zp::desktop {
 
+// The most characters of one entry that are decoded, measured or drawn.
+// At two pixels a character they fill the widest column (see
+// column_fit.h), so a line of any length costs no more than this and
+// is cut where no column could show it anyway.
+inline constexpr qsizetype shownCharacters = 8192;
+
 QString DisplayText(QByteArrayView bytes);
+
+// The start of a null-terminated text, as DisplayText shows it, up to
+// `limit` characters; no byte past those is read. A null text is empty.
+QString ShownText(const char* text, qsizetype limit = shownCharacters);
 
 }  // namespace zp::desktop

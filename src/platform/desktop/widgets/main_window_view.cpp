@@ -13,7 +13,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "entry_list_view.h"
-#include "entry_model.h"
+#include "entry_rows.h"
 #include "entry_text.h"
 #include "platform/system/events.h"
 #include "platform/system/raw_keys.h"
@@ -80,9 +80,8 @@ MainWindowView::MainWindowView(WindowObject& window, std::function<void()> after
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
-    model_ = new EntryModel(window.ShownList(), zp::NodeText, this);
     const auto choose = [this](int row) { Choose(row); };
-    list_ = new EntryListView(model_, choose, central);
+    list_ = new EntryListView(EntryRows(window.ShownList(), zp::NodeText), choose, central);
     // The list has no label of its own; the title is what the script says
     // the choice is about, so a screen reader announces the list by it.
     list_->setAccessibleName(windowTitle());
@@ -136,7 +135,7 @@ void MainWindowView::BuildMenus()
 
 void MainWindowView::Choose(int row)
 {
-    PostListRelease(window_, ListRelease{row, model_->NodeAt(row), LBRE_NORMAL});
+    PostListRelease(window_, ListRelease{row, list_->Rows().NodeAt(row), LBRE_NORMAL});
     Posted();
 }
 

@@ -18,7 +18,6 @@ class QScreen;
 namespace zp::desktop {
 
 class EntryListView;
-class EntryModel;
 
 class MainWindowView final : public QMainWindow {
 public:
@@ -64,7 +63,6 @@ private:
 
     WindowObject& window_;
     std::function<void()> afterPost_;
-    EntryModel* model_ = nullptr;
     EntryListView* list_ = nullptr;
     QPushButton* cancel_ = nullptr;
     std::unique_ptr<QSystemTrayIcon> tray_;

@@ -143,6 +143,24 @@ case_title_translated() {
     expect_output ''
 }
 
+expect_current() {
+    timeout 60 "$python" "$here/accessible_tree.py" current "$@" >"$SESSION_DIR/current" 2>&1 ||
+        fail "$(cat "$SESSION_DIR/current")"
+}
+
+# The entry the user is on is the selected item and has the focus, at
+# the start and after a move from the keyboard.
+case_current_item() {
+    start_picker "$fruit"
+    wait_window Zarnopicker >/dev/null
+    expect_current Zarnopicker apple
+    xdotool key Down
+    expect_current Zarnopicker banana
+    xdotool key Return
+    finish_picker
+    expect_output '2\n'
+}
+
 # The user's bus in the runtime directory, given without an address, is
 # where the picker finds the accessibility bus too.
 case_runtime_dir_bus() {

@@ -9,6 +9,9 @@ accessibility bus of the session.
   accessible_tree.py press TITLE ROLE NAME
       does the first action of the first object of that role and name in
       the window, as a screen reader's "activate" does.
+  accessible_tree.py current TITLE NAME
+      waits until the one selected list item of the window is named NAME
+      and has the focus, as a screen reader finds the entry the user is on.
 
 Both wait for the window to appear on the bus (an application registers
 some time after its window is shown), and fail with status 1 and a message
@@ -106,6 +109,35 @@ def press(window, role, name):
         fail(f'the {role} "{name}" refused its action "{action.getName(0)}"')
 
 
+def current_items(window):
+    """The window's selected list items, each with whether it has the focus."""
+    found = []
+
+    def walk(accessible):
+        if accessible.getRole() == pyatspi.ROLE_LIST_ITEM:
+            state = accessible.getState()
+            if state.contains(pyatspi.STATE_SELECTED):
+                found.append((accessible.name, state.contains(pyatspi.STATE_FOCUSED)))
+        for child in children(accessible):
+            walk(child)
+
+    walk(window)
+    return found
+
+
+def current(title, name):
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        window = find_window(title)
+        window.clearCache()
+        items = current_items(window)
+        if items == [(name, True)]:
+            return
+        if time.monotonic() > deadline:
+            fail(f'the current item is not "{name}" with the focus; the selected items are {items}')
+        time.sleep(0.2)
+
+
 def main(arguments):
     if len(arguments) == 2 and arguments[0] == "outline":
         window = find_window(arguments[1])
@@ -114,6 +146,8 @@ def main(arguments):
             outline(child, 1)
     elif len(arguments) == 4 and arguments[0] == "press":
         press(find_window(arguments[1]), arguments[2], arguments[3])
+    elif len(arguments) == 3 and arguments[0] == "current":
+        current(arguments[1], arguments[2])
     else:
         fail(__doc__)
 

@@ -1,18 +1,16 @@
-#include "entry_model.h"
+#include "entry_rows.h"
 
 #include <climits>
 #include <cstdlib>
 
-#include "entry_text.h"
-
 namespace zp::desktop {
 
-EntryModel::EntryModel(const struct List* list, NodeTextFunction text, QObject* parent)
-    : QAbstractListModel(parent), list_(list), text_(text)
+EntryRows::EntryRows(const struct List* list, NodeTextFunction text) : list_(list), text_(text)
 {
     if (list == nullptr)
         return;
-    // A list view counts rows in int: entries past that are not shown.
+    // Rows are counted in int, as the toolkit counts them: entries past
+    // that are not shown.
     for (struct Node* node = list->lh_Head; node->ln_Succ != nullptr && count_ < INT_MAX; node = node->ln_Succ) {
         if (count_ % markSpacing == 0)
             marks_.push_back(node);
@@ -21,26 +19,7 @@ EntryModel::EntryModel(const struct List* list, NodeTextFunction text, QObject* 
     marks_.shrink_to_fit();
 }
 
-QModelIndex EntryModel::index(int row, int column, const QModelIndex& parent) const
-{
-    const bool shown = row >= 0 && row < count_ && column == 0 && !parent.isValid();
-    return shown ? createIndex(row, column) : QModelIndex();
-}
-
-int EntryModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count_;
-}
-
-QVariant EntryModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
-        return {};
-    const char* text = TextAt(index.row());
-    return text != nullptr ? DisplayText(QByteArrayView(text)) : QString();
-}
-
-struct Node* EntryModel::Walk(struct Node* from, int fromRow, int row) const
+struct Node* EntryRows::Walk(struct Node* from, int fromRow, int row) const
 {
     for (; fromRow < row; ++fromRow)
         from = from->ln_Succ;
@@ -49,7 +28,7 @@ struct Node* EntryModel::Walk(struct Node* from, int fromRow, int row) const
     return from;
 }
 
-struct Node* EntryModel::NodeAt(int row) const
+struct Node* EntryRows::NodeAt(int row) const
 {
     if (row < 0 || row >= count_)
         return nullptr;
@@ -74,7 +53,7 @@ struct Node* EntryModel::NodeAt(int row) const
     return lastNode_;
 }
 
-const char* EntryModel::TextAt(int row) const
+const char* EntryRows::TextAt(int row) const
 {
     const struct Node* node = NodeAt(row);
     return node != nullptr ? text_(node) : nullptr;
