@@ -56,6 +56,13 @@ wait_window() {
     local id
     id=$(timeout "$WINDOW_LIMIT" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
     [ -n "$id" ] || fail "no window titled \"$1\" appeared within ${WINDOW_LIMIT}s; $(window_diagnosis)"
+    # Keys go to the active window: on a loaded machine the window manager
+    # may hand a new window the focus only after a while.
+    local tries=0
+    while [ "$(xdotool getactivewindow 2>/dev/null)" != "$id" ] && [ $tries -lt 30 ]; do
+        tries=$((tries + 1))
+        sleep 0.1
+    done
     # Give the toolkit a moment to paint before anyone looks or clicks.
     sleep 0.3
     echo "$id"
