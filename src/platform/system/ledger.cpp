@@ -49,7 +49,8 @@ struct State {
     std::uint64_t order = 0;
 };
 
-State& LedgerBook()
+// Asked on every block, so the call is kept to the test of its guard.
+[[gnu::always_inline]] inline State& LedgerBook()
 {
     static State state;
     return state;

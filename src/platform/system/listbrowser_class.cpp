@@ -87,7 +87,8 @@ struct State {
     std::unordered_map<const void*, std::size_t> shownTexts;  // how many shown nodes carry each
 };
 
-State& BrowserIndex()
+// Asked on every node and text, so the call is kept to the test of its guard.
+[[gnu::always_inline]] inline State& BrowserIndex()
 {
     static State state;
     return state;
