@@ -14,6 +14,7 @@
 #include "host.h"
 #include "journal.h"
 #include "ledger.h"
+#include "parallel_read.h"
 #include "stream_spool.h"
 
 namespace zp {
@@ -103,6 +104,11 @@ FileRecord OpenForReading(const char* path)
 
 LONG ReadFully(int fd, char* buffer, LONG length)
 {
+    if (static_cast<std::size_t>(length) >= parallelReadFrom) {
+        const long got = ReadInParallel(fd, buffer, static_cast<std::size_t>(length));
+        if (got != -2)
+            return static_cast<LONG>(got);
+    }
     LONG done = 0;
     while (done < length) {
         const ssize_t got = ::read(fd, buffer + done, static_cast<size_t>(length - done));
