@@ -8,12 +8,11 @@
 #pragma once
 
 #include <functional>
-#include <string>
-#include <vector>
 
 #include "platform/system/type_to_find.h"
 #include "terminal_canvas.h"
 #include "terminal_menu.h"
+#include "terminal_rows.h"
 #include "terminal_screen.h"
 
 namespace zp {
@@ -58,7 +57,6 @@ private:
 
     Layout Place() const;
     CellRect IconRect() const;
-    const char* TextAt(long row) const;
     void DrawTopEdge(const Layout& layout);
     void DrawList(const Layout& layout);
     void DrawButton(const Layout& layout);
@@ -76,7 +74,7 @@ private:
     TerminalScreen& screen_;
     WindowObject& window_;
     std::function<void()> afterPost_;
-    std::vector<struct Node*> nodes_;
+    TerminalRows rows_;
     TextCells title_;
     TextCells iconTitle_;
     MarkedLabel cancel_;
