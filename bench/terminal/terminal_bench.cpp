@@ -2,8 +2,11 @@
 // on the same file in the same pane size, round by round; or the picker
 // alone on a file of one long line.
 //
-//   terminal_bench --picker PATH --fzf PATH [--lines N] [--runs R]
+//   terminal_bench --picker PATH --fzf PATH [--baseline PATH] [--lines N] [--runs R]
 //   terminal_bench --picker PATH --long-line BYTES [--runs R]
+//
+// A baseline is another build of the picker (the one before a change, say)
+// measured in the same rounds.
 //
 // Each run has a tmux server of its own. Its pane runs this program as a
 // launcher, which waits until a watcher reads the pane's output through
@@ -15,7 +18,7 @@
 // reports the program's exit status and peak resident memory. Both clocks
 // are the machine's monotonic one.
 //
-// The comparison alternates which program goes first in a round; figures
+// The comparison turns which program goes first round by round; figures
 // are medians over the rounds, and each ratio is taken within a round
 // (picker / fzf) before its median. A long line is picked with TEXT and
 // the printed text checked to be complete.
@@ -263,42 +266,62 @@ void WriteLongLine(const std::string& path, long long bytes)
     std::fclose(out);
 }
 
-int CompareWithFzf(const Pane& pane, const std::string& picker, const std::string& fzf, long lines, int runs)
+// One program in the comparison, with what its rounds gave.
+struct Contender {
+    std::string name;
+    std::vector<std::string> command;
+    std::string input;
+    std::string marker;
+    std::vector<double> times, peaks, timeRatios, peakRatios;
+};
+
+int CompareWithFzf(const Pane& pane, const std::vector<std::string>& pickers, const std::string& fzf, long lines,
+                   int runs)
 {
     const std::string file = pane.directory + "/lines.txt";
     const std::string output = pane.directory + "/output";
     WriteLines(file, lines);
-    const std::string counted = std::to_string(lines) + "/" + std::to_string(lines);
-    std::vector<double> pickerTimes, fzfTimes, timeRatios, pickerPeaks, fzfPeaks, peakRatios;
+    std::vector<Contender> contenders;
+    for (const std::string& picker : pickers)
+        contenders.push_back(Contender{picker, {picker, file}, "", "ancel", {}, {}, {}, {}});
+    contenders.push_back(
+        Contender{"fzf", {fzf}, file, std::to_string(lines) + "/" + std::to_string(lines), {}, {}, {}, {}});
+    const std::size_t count = contenders.size();
     int failed = 0;
     for (int run = 0; run < runs && failed == 0; ++run) {
-        std::optional<Measured> ours, theirs;
-        // Each goes first in every other round, so that neither always
-        // meets the caches the other left.
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn + run) % 2 == 0)
-                ours = RunInPane(pane, {picker, file}, "", output, "ancel");
-            else
-                theirs = RunInPane(pane, {fzf}, file, output, counted);
+        // The order turns round by round, so that none always meets the
+        // caches another left.
+        std::vector<std::optional<Measured>> measured(count);
+        for (std::size_t turn = 0; turn < count && failed == 0; ++turn) {
+            const std::size_t which = (turn + static_cast<std::size_t>(run)) % count;
+            const Contender& c = contenders[which];
+            measured[which] = RunInPane(pane, c.command, c.input, output, c.marker);
+            if (!measured[which]) {
+                std::fprintf(stderr, "terminal_bench: round %d failed (%s)\n", run, c.name.c_str());
+                failed = 1;
+            }
         }
-        if (!ours || !theirs) {
-            std::fprintf(stderr, "terminal_bench: round %d failed (%s)\n", run, !ours ? "picker" : "fzf");
-            failed = 1;
+        if (failed != 0)
             break;
+        const Measured& theirs = *measured.back();
+        for (std::size_t i = 0; i < count; ++i) {
+            Contender& c = contenders[i];
+            c.times.push_back(measured[i]->milliseconds);
+            c.peaks.push_back(measured[i]->peakMegabytes);
+            c.timeRatios.push_back(measured[i]->milliseconds / theirs.milliseconds);
+            c.peakRatios.push_back(measured[i]->peakMegabytes / theirs.peakMegabytes);
         }
-        pickerTimes.push_back(ours->milliseconds);
-        fzfTimes.push_back(theirs->milliseconds);
-        timeRatios.push_back(ours->milliseconds / theirs->milliseconds);
-        pickerPeaks.push_back(ours->peakMegabytes);
-        fzfPeaks.push_back(theirs->peakMegabytes);
-        peakRatios.push_back(ours->peakMegabytes / theirs->peakMegabytes);
     }
-    if (failed == 0)
-        std::printf(
-            "%8ld lines, first full draw: Zarnopicker %7.1f ms, fzf %7.1f ms, ratio %.2f; "
-            "peak RSS %6.1f MB, fzf %6.1f MB, ratio %.2f (median of %d rounds)\n",
-            lines, Median(pickerTimes), Median(fzfTimes), Median(timeRatios), Median(pickerPeaks), Median(fzfPeaks),
-            Median(peakRatios), runs);
+    if (failed == 0) {
+        const Contender& theirs = contenders.back();
+        std::printf("%ld lines, first full draw in %dx%d, median of %d rounds: fzf %.1f ms, peak RSS %.1f MB\n", lines,
+                    paneColumns, paneRows, runs, Median(theirs.times), Median(theirs.peaks));
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            const Contender& c = contenders[i];
+            std::printf("  %s: %.1f ms, ratio %.2f; peak RSS %.1f MB, ratio %.2f\n", c.name.c_str(), Median(c.times),
+                        Median(c.timeRatios), Median(c.peaks), Median(c.peakRatios));
+        }
+    }
     std::remove(file.c_str());
     std::remove(output.c_str());
     return failed;
@@ -350,6 +373,7 @@ int main(int argc, char** argv)
         return Watch(argv[2], argv[3]);
 
     const char* picker = Option(argc, argv, "--picker", nullptr);
+    const char* baseline = Option(argc, argv, "--baseline", nullptr);
     const char* fzf = Option(argc, argv, "--fzf", nullptr);
     const long lines = std::atol(Option(argc, argv, "--lines", "1000000"));
     const long long longLine = std::atoll(Option(argc, argv, "--long-line", "0"));
@@ -372,8 +396,11 @@ int main(int argc, char** argv)
     if (::mkdtemp(directory) == nullptr)
         return 1;
     const Pane pane{SelfPath(argv[0]), directory};
+    std::vector<std::string> pickers = {picker};
+    if (baseline != nullptr)
+        pickers.push_back(baseline);
     const int failed =
-        longLine > 0 ? PickLongLine(pane, picker, longLine, runs) : CompareWithFzf(pane, picker, fzf, lines, runs);
+        longLine > 0 ? PickLongLine(pane, picker, longLine, runs) : CompareWithFzf(pane, pickers, fzf, lines, runs);
     ::rmdir(directory);
     return failed;
 }
