@@ -26,15 +26,17 @@ struct Node* TerminalRows::NodeAt(long row)
         return nullptr;
     struct Node* from = list_->lh_Head;
     long fromRow = 0;
-    const bool counted = next_->ln_Succ == nullptr;
-    if (counted && counted_ - 1 - row < row) {
-        from = list_->lh_TailPred;
-        fromRow = counted_ - 1;
-    }
-    if (lastNode_ != nullptr && std::labs(row - lastRow_) < std::labs(row - fromRow)) {
-        from = lastNode_;
-        fromRow = lastRow_;
-    }
+    const auto nearer = [&](struct Node* node, long nodeRow) {
+        if (std::labs(row - nodeRow) < std::labs(row - fromRow)) {
+            from = node;
+            fromRow = nodeRow;
+        }
+    };
+    // Whatever follows the last row counted, a node or the tail sentinel,
+    // links back to it.
+    nearer(next_->ln_Pred, counted_ - 1);
+    if (lastNode_ != nullptr)
+        nearer(lastNode_, lastRow_);
     for (; fromRow < row; ++fromRow)
         from = from->ln_Succ;
     for (; fromRow > row; --fromRow)

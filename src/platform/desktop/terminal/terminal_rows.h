@@ -2,10 +2,10 @@
 // they are in the exec list: nothing is copied and no row is indexed. The
 // list is counted only as far as an answer needs, so a first screen of
 // a long list costs no more than one of a short list. A row is reached by
-// walking from whichever is nearest of the list's head, its tail (once
-// the list has been counted to the end) and the row reached last. The
-// window asks for the rows in view, the next row while typing, a page
-// away or an end, so every walk is short.
+// walking from whichever is nearest of the list's head, the last row
+// counted (the tail, once the list has been counted to its end) and the
+// row reached last. The window asks for the rows in view, the next row
+// while typing, a page away or an end, so every walk is short.
 #pragma once
 
 #include <climits>

@@ -1,10 +1,11 @@
 // A window object drawn in a terminal: a frame with the title in its top
 // edge, the close gadget at its top left and the iconify gadget at its
 // top right, the list browser's entries, and a row holding the Cancel
-// button. Only the rows in view are ever decoded and drawn, so a list of
-// any length opens at once. Iconified, the window is a one-line icon at
-// the bottom left of the terminal. What the person does becomes input
-// events of the window object, exactly as on the desktop.
+// button. Only the rows in view are read, and of each only what fits is
+// decoded and drawn, so a list of any length, or an entry of any length,
+// opens at once. Iconified, the window is a one-line icon at the bottom
+// left of the terminal. What the person does becomes input events of the
+// window object, exactly as on the desktop.
 #pragma once
 
 #include <functional>
