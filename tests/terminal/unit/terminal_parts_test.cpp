@@ -207,6 +207,19 @@ TEST_F(RowsOfAList, ACountStopsAtWhatIsEnough)
     EXPECT_EQ(rows.Count(), 10);
 }
 
+TEST_F(RowsOfAList, CountingInSlicesTellsWhenTheEndIsReached)
+{
+    Fill(8);
+    TerminalRows rows(&list);
+    EXPECT_FALSE(rows.CountFurther(3));
+    EXPECT_FALSE(rows.CountFurther(3));
+    EXPECT_TRUE(rows.CountFurther(2)) << "a slice that ends on the last row reaches the end";
+    EXPECT_TRUE(rows.CountFurther(3));
+    EXPECT_EQ(rows.Count(), 8);
+    EXPECT_EQ(rows.NodeAt(7), &nodes[7]);
+    EXPECT_TRUE(TerminalRows(nullptr).CountFurther(1));
+}
+
 TEST_F(RowsOfAList, AnEmptyOrMissingListHasNoRows)
 {
     Fill(0);

@@ -20,6 +20,12 @@ long TerminalRows::CountUpTo(long enough)
     return counted_ < enough ? counted_ : enough;
 }
 
+bool TerminalRows::CountFurther(long rows)
+{
+    CountUpTo(counted_ + rows);
+    return next_ == nullptr || next_->ln_Succ == nullptr;
+}
+
 struct Node* TerminalRows::NodeAt(long row)
 {
     if (row < 0 || CountUpTo(row + 1) <= row)

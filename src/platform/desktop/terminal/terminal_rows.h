@@ -22,6 +22,8 @@ public:
     // The number of rows, or `enough` when there are at least that many.
     long CountUpTo(long enough);
     long Count() { return CountUpTo(LONG_MAX); }
+    // Counts at most `rows` more; true once the whole list is counted.
+    bool CountFurther(long rows);
     // Null outside the rows.
     struct Node* NodeAt(long row);
     // The text a row shows, or null when it has none.

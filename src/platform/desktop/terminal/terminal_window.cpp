@@ -1,6 +1,7 @@
 #include "terminal_window.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/system/events.h"
 #include "platform/system/raw_keys.h"
@@ -13,6 +14,11 @@ namespace zp::desktop {
 namespace {
 
 constexpr long wheelStep = 3;
+// Rows counted at a time while the window waits: about a millisecond's walk.
+constexpr long countingSlice = 1L << 18;
+// The terminal showing the first screen shares the machine with the
+// counting, which therefore waits this long before it starts.
+constexpr std::chrono::milliseconds countingDelay{100};
 constexpr int gadgetWidth = 3;
 
 // The raw code of the key that gave the event, as the system's keyboard
@@ -79,10 +85,29 @@ bool TerminalWindow::Show()
         const char* label = button != nullptr ? button->Text(GA_Text) : nullptr;
         cancel_ = DecodeMarkedLabel(label != nullptr ? label : "", charset);
         menu_ = TerminalMenu(window_.MenuStrip(), charset);
+        CountLater();
     }
     iconified_ = false;
     screen_.Redraw();
     return true;
+}
+
+// The first screen needs only its own rows counted. The rest of the list
+// is counted in slices while the window waits for the person, so that
+// the first letter typed, End or a scroll need not walk a long list then.
+void TerminalWindow::CountLater()
+{
+    counting_ = std::make_unique<QTimer>();
+    QObject::connect(counting_.get(), &QTimer::timeout, [this] { CountSlice(); });
+    counting_->start(countingDelay);
+}
+
+void TerminalWindow::CountSlice()
+{
+    if (rows_.CountFurther(countingSlice))
+        counting_->stop();
+    else
+        counting_->setInterval(0);
 }
 
 void TerminalWindow::Iconify()

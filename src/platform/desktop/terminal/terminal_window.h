@@ -8,7 +8,9 @@
 // window object, exactly as on the desktop.
 #pragma once
 
+#include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "platform/system/type_to_find.h"
 #include "terminal_canvas.h"
@@ -71,11 +73,14 @@ private:
     void Choose(long row);
     void PostKey(const TerminalEvent& event);
     void Posted();
+    void CountLater();
+    void CountSlice();
 
     TerminalScreen& screen_;
     WindowObject& window_;
     std::function<void()> afterPost_;
     TerminalRows rows_;
+    std::unique_ptr<QTimer> counting_;
     TextCells title_;
     TextCells iconTitle_;
     MarkedLabel cancel_;
