@@ -18,10 +18,11 @@
 // reports the program's exit status and peak resident memory. Both clocks
 // are the machine's monotonic one.
 //
-// The comparison turns which program goes first round by round; figures
-// are medians over the rounds, and each ratio is taken within a round
-// (picker / fzf) before its median. A long line is picked with TEXT and
-// the printed text checked to be complete.
+// The comparison turns the programs' order round by round, after a round
+// that only warms up, and R is rounded up so that each program takes each
+// place equally often. Figures are medians over the rounds; each ratio is
+// taken within a round (picker / fzf) before its median. A long line is
+// picked with TEXT, and the printed text checked to be complete.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -245,12 +246,21 @@ long long FileSize(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }
 
+// A file just written is still being written back while the first run
+// reads it; it goes to the disk before any run.
+void Settle(std::FILE* out)
+{
+    std::fflush(out);
+    ::fsync(::fileno(out));
+    std::fclose(out);
+}
+
 void WriteLines(const std::string& path, long lines)
 {
     std::FILE* out = std::fopen(path.c_str(), "w");
     for (long i = 1; i <= lines; ++i)
         std::fprintf(out, "entry %07ld of the list, some words\n", i);
-    std::fclose(out);
+    Settle(out);
 }
 
 void WriteLongLine(const std::string& path, long long bytes)
@@ -263,7 +273,7 @@ void WriteLongLine(const std::string& path, long long bytes)
         written += static_cast<long long>(part);
     }
     std::fputc('\n', out);
-    std::fclose(out);
+    Settle(out);
 }
 
 // One program in the comparison, with what its rounds gave.
@@ -288,9 +298,11 @@ int CompareWithFzf(const Pane& pane, const std::vector<std::string>& pickers, co
         Contender{"fzf", {fzf}, file, std::to_string(lines) + "/" + std::to_string(lines), {}, {}, {}, {}});
     const std::size_t count = contenders.size();
     int failed = 0;
-    for (int run = 0; run < runs && failed == 0; ++run) {
-        // The order turns round by round, so that none always meets the
-        // caches another left.
+    // The order turns round by round, and every program takes every place
+    // equally often: the one after fzf, say, finds the machine busy
+    // giving back fzf's memory. Round 0 only warms up and is not counted.
+    const int rounds = (runs + static_cast<int>(count) - 1) / static_cast<int>(count) * static_cast<int>(count);
+    for (int run = 0; run <= rounds && failed == 0; ++run) {
         std::vector<std::optional<Measured>> measured(count);
         for (std::size_t turn = 0; turn < count && failed == 0; ++turn) {
             const std::size_t which = (turn + static_cast<std::size_t>(run)) % count;
@@ -301,8 +313,8 @@ int CompareWithFzf(const Pane& pane, const std::vector<std::string>& pickers, co
                 failed = 1;
             }
         }
-        if (failed != 0)
-            break;
+        if (failed != 0 || run == 0)
+            continue;
         const Measured& theirs = *measured.back();
         for (std::size_t i = 0; i < count; ++i) {
             Contender& c = contenders[i];
@@ -315,7 +327,7 @@ int CompareWithFzf(const Pane& pane, const std::vector<std::string>& pickers, co
     if (failed == 0) {
         const Contender& theirs = contenders.back();
         std::printf("%ld lines, first full draw in %dx%d, median of %d rounds: fzf %.1f ms, peak RSS %.1f MB\n", lines,
-                    paneColumns, paneRows, runs, Median(theirs.times), Median(theirs.peaks));
+                    paneColumns, paneRows, rounds, Median(theirs.times), Median(theirs.peaks));
         for (std::size_t i = 0; i + 1 < count; ++i) {
             const Contender& c = contenders[i];
             std::printf("  %s: %.1f ms, ratio %.2f; peak RSS %.1f MB, ratio %.2f\n", c.name.c_str(), Median(c.times),
@@ -335,7 +347,8 @@ int PickLongLine(const Pane& pane, const std::string& picker, long long bytes, i
     const double fileMegabytes = static_cast<double>(FileSize(file)) / (1024.0 * 1024.0);
     std::vector<double> times, peaks;
     int failed = 0;
-    for (int run = 0; run < runs; ++run) {
+    // Run 0 only warms the machine up and is not counted.
+    for (int run = 0; run <= runs; ++run) {
         const std::optional<Measured> measured = RunInPane(pane, {picker, file, "TEXT"}, "", output, "ancel");
         if (!measured || FileSize(output) != FileSize(file)) {
             std::fprintf(stderr, "terminal_bench: run %d failed (%s)\n", run,
@@ -343,6 +356,8 @@ int PickLongLine(const Pane& pane, const std::string& picker, long long bytes, i
             failed = 1;
             break;
         }
+        if (run == 0)
+            continue;
         times.push_back(measured->milliseconds);
         peaks.push_back(measured->peakMegabytes);
     }
