@@ -255,8 +255,10 @@ case_million_end_return() {
     WINDOW_LIMIT=270
     start_picker "$SESSION_DIR/million.txt"
     wait_screen "│1      "
+    [ "$(cell_at $first_entry $right)" = "▒" ] || fail "the scroll thumb is not at the top of the list"
     keys End
     wait_screen "1000000"
+    [ "$(cell_at $((first_entry + 7)) $right)" = "▒" ] || fail "the scroll thumb is not at the bottom after End"
     keys Enter
     finish_picker
     expect_output '1000000\n'
