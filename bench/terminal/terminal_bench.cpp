@@ -77,7 +77,9 @@ void WriteFileAtomically(const std::string& path, const std::string& text)
     std::rename(partial.c_str(), path.c_str());
 }
 
-std::optional<std::string> WaitForFile(const std::string& path)
+// Nothing when `unless` comes first (a program that ended without its
+// drawing) or nothing comes in time.
+std::optional<std::string> WaitForFile(const std::string& path, const std::string& unless = "")
 {
     const Clock::time_point give_up = Clock::now() + longestWait;
     while (Clock::now() < give_up) {
@@ -86,6 +88,8 @@ std::optional<std::string> WaitForFile(const std::string& path)
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             return text;
         }
+        if (!unless.empty() && std::ifstream(unless))
+            return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return std::nullopt;
@@ -205,7 +209,7 @@ std::optional<Measured> RunInPane(const Pane& pane, const std::vector<std::strin
                                           std::to_string(paneRows), launcher}));
     if (started && RunCommand(with({"pipe-pane", "-O", "-t", "bench",
                                     Quote(pane.self) + " --watch " + Quote(dir) + " " + Quote(marker)}))) {
-        const std::optional<std::string> drawn = WaitForFile(dir + "/drawn");
+        const std::optional<std::string> drawn = WaitForFile(dir + "/drawn", dir + "/result");
         if (drawn)
             RunCommand(with({"send-keys", "-t", "bench", "Enter"}));
         const std::optional<std::string> result = drawn ? WaitForFile(dir + "/result") : std::nullopt;
