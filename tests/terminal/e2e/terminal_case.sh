@@ -255,11 +255,31 @@ case_million_end_return() {
     WINDOW_LIMIT=270
     start_picker "$SESSION_DIR/million.txt"
     wait_screen "│1      "
+    [ "$(cell_at $first_entry $right)" = "▒" ] || fail "the scroll thumb is not at the top of the list"
     keys End
     wait_screen "1000000"
+    [ "$(cell_at $((first_entry + 7)) $right)" = "▒" ] || fail "the scroll thumb is not at the bottom after End"
     keys Enter
     finish_picker
     expect_output '1000000\n'
+}
+
+# An entry of 4 MB is drawn cut at the frame and printed whole.
+case_long_line_text() {
+    local long="$SESSION_DIR/long.txt"
+    {
+        printf 'start of a long line '
+        head -c 4000000 /dev/zero | tr '\0' x
+        printf ' end\nshort\n'
+    } >"$long"
+    start_picker "$long" TEXT
+    wait_screen "│short "
+    screen_text | grep -qF "│start of a long line xx│" || fail "the long entry is not cut at the frame"
+    keys Enter
+    finish_picker
+    head -n 1 "$long" >"$SESSION_DIR/expected-long"
+    cmp -s "$SESSION_DIR/expected-long" "$SESSION_DIR/stdout" ||
+        fail "the long entry was printed as $(wc -c <"$SESSION_DIR/stdout") bytes, not $(wc -c <"$SESSION_DIR/expected-long")"
 }
 
 case_texts_shown_safely() {

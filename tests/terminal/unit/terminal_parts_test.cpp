@@ -1,14 +1,18 @@
 // The parts of the terminal screen that decide without a terminal: how
-// entry bytes become cells, where the window's frame goes, and how the
-// menu maps keys to the system's menu numbers.
+// entry bytes become cells, how rows are found in the list, where the
+// window's frame goes, and how the menu maps keys to the system's menu
+// numbers.
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/terminal/terminal_menu.h"
+#include "platform/desktop/terminal/terminal_rows.h"
 #include "platform/desktop/terminal/terminal_text.h"
 #include "platform/desktop/terminal/terminal_window.h"
+#include "platform/system/lists.h"
 
 namespace zp::desktop::test {
 namespace {
@@ -61,6 +65,55 @@ TEST_F(Utf8Locale, EntryBytesBecomeCellsThatAreSafeToShow)
     }
 }
 
+// A row shows at most its columns, so no more of an entry is read and
+// decoded than the first cell that does not fit.
+TEST_F(Utf8Locale, AnEntryIsDecodedOnlyAsFarAsItsRowShows)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int columns;
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {"one cell past the edge", "abcdefgh", 5, L"abcdef"},
+        {"exactly the width", "abc", 3, L"abc"},
+        {"an accent at the edge joins its letter", "abcde\xcc\x81" "fg", 5, L"abcde\u0301f"},
+        {"a wide character across the edge", "abcd\xe6\x97\xa5xy", 5, L"abcd\u65e5+"},
+        {"stray bytes count as cells", "\xff\xff\xff\xff", 2, L"###"},
+        {"no columns", "abc", 0, L"a"},
+        {"fewer columns than none", "abc", -1, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Shown(DecodeCells(c.bytes, TerminalCharset::Utf8, c.columns)), c.shown);
+    }
+}
+
+// Whatever an entry holds, its shown prefix draws exactly what the whole
+// entry draws, and stays short however long the entry is.
+TEST_F(Utf8Locale, AShownPrefixOfAHugeEntryDrawsTheSameAsTheWholeEntry)
+{
+    const int columns = 23;
+    std::string accents;
+    for (int i = 0; i < 100000; ++i)
+        accents += "e\xcc\x81\xcc\x82\xcc\x83\xcc\x84\xcc\x85";
+    std::string wide;
+    for (int i = 0; i < 100000; ++i)
+        wide += "\xf0\x9f\x98\x80";
+    const std::string entries[] = {std::string(4 << 20, 'x'), accents, wide, std::string(1 << 20, '\xff')};
+    for (const std::string& entry : entries) {
+        SCOPED_TRACE(entry.substr(0, 8));
+        const std::string_view prefix = ShownPrefix(entry.c_str(), columns);
+        EXPECT_LE(prefix.size(), 1024U);
+        const TextCells shown = DecodeCells(prefix, TerminalCharset::Utf8, columns);
+        EXPECT_EQ(Shown(shown), Shown(DecodeCells(entry, TerminalCharset::Utf8, columns)));
+        EXPECT_LE(shown.size(), static_cast<std::size_t>(columns) + 1);
+        EXPECT_GT(CellsWidth(shown), columns);
+    }
+    EXPECT_EQ(ShownPrefix("short", columns), "short");
+}
+
 TEST(TerminalText, AnAsciiTerminalGetsOnlyPrintableAscii)
 {
     const TextCells cells = DecodeCells("na\xc3\xafve\t\xff~", TerminalCharset::Ascii);
@@ -104,6 +157,79 @@ TEST(TerminalText, KeysMatchInEitherCase)
     EXPECT_EQ(Utf8Bytes(U'\U0001F600'), "\xf0\x9f\x98\x80");
     EXPECT_EQ(FirstCharacter("\xc3\x9c" "ber"), U'\u00dc');
     EXPECT_EQ(FirstCharacter("\xff"), 0U);
+}
+
+// An exec list of plain nodes, to check each row against the node that
+// really is there.
+class RowsOfAList : public ::testing::Test {
+protected:
+    void Fill(std::size_t count)
+    {
+        nodes.resize(count);
+        InitList(list);
+        for (struct Node& node : nodes)
+            LinkTail(list, node);
+    }
+
+    struct List list {};
+    std::vector<struct Node> nodes;
+};
+
+TEST_F(RowsOfAList, EveryRowIsItsNodeInWhateverOrderTheScreenAsks)
+{
+    Fill(100);
+    // Before and after the list has been counted to its end: the first
+    // rows, a page on, the last row, back to the top, round the middle.
+    const long asked[] = {0, 1, 2, 39, 40, 79, 99, 98, 0, 50, 49, 51, 99, 30, 70, 1};
+    for (bool countedFirst : {false, true}) {
+        SCOPED_TRACE(countedFirst ? "counted first" : "counted as asked");
+        TerminalRows rows(&list);
+        if (countedFirst) {
+            EXPECT_EQ(rows.Count(), 100);
+        }
+        for (long row : asked)
+            EXPECT_EQ(rows.NodeAt(row), &nodes[static_cast<std::size_t>(row)]) << "row " << row;
+        EXPECT_EQ(rows.NodeAt(100), nullptr);
+        EXPECT_EQ(rows.NodeAt(-1), nullptr);
+        EXPECT_EQ(rows.Count(), 100);
+    }
+}
+
+TEST_F(RowsOfAList, ACountStopsAtWhatIsEnough)
+{
+    Fill(10);
+    TerminalRows rows(&list);
+    EXPECT_EQ(rows.CountUpTo(3), 3);
+    EXPECT_EQ(rows.CountUpTo(0), 0);
+    EXPECT_EQ(rows.CountUpTo(10), 10);
+    EXPECT_EQ(rows.CountUpTo(11), 10);
+    EXPECT_EQ(rows.CountUpTo(4), 4);
+    EXPECT_EQ(rows.Count(), 10);
+}
+
+TEST_F(RowsOfAList, CountingInSlicesTellsWhenTheEndIsReached)
+{
+    Fill(8);
+    TerminalRows rows(&list);
+    EXPECT_FALSE(rows.CountFurther(3));
+    EXPECT_FALSE(rows.CountFurther(3));
+    EXPECT_TRUE(rows.CountFurther(2)) << "a slice that ends on the last row reaches the end";
+    EXPECT_TRUE(rows.CountFurther(3));
+    EXPECT_EQ(rows.Count(), 8);
+    EXPECT_EQ(rows.NodeAt(7), &nodes[7]);
+    EXPECT_TRUE(TerminalRows(nullptr).CountFurther(1));
+}
+
+TEST_F(RowsOfAList, AnEmptyOrMissingListHasNoRows)
+{
+    Fill(0);
+    TerminalRows empty(&list);
+    TerminalRows missing(nullptr);
+    for (TerminalRows* rows : {&empty, &missing}) {
+        EXPECT_EQ(rows->Count(), 0);
+        EXPECT_EQ(rows->NodeAt(0), nullptr);
+        EXPECT_EQ(rows->TextAt(0), nullptr);
+    }
 }
 
 TEST(TerminalWindowFrame, PixelsBecomeCellsKeptInTheScreenAndCentred)

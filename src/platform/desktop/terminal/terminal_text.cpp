@@ -1,6 +1,8 @@
 #include "terminal_text.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 
@@ -13,6 +15,8 @@ namespace {
 constexpr char32_t replacement = 0xFFFD;
 // A terminal cell holds a base character and at most four combining ones.
 constexpr std::size_t cellCharacters = 5;
+// A cell's bytes: each of its characters takes at most four.
+constexpr std::size_t cellBytes = 4 * cellCharacters;
 
 TextCell Cell(char32_t code, int width, bool substitute)
 {
@@ -57,25 +61,41 @@ void AddAscii(TextCells& cells, char32_t code)
 
 }  // namespace
 
-TextCells DecodeCells(std::string_view bytes, TerminalCharset charset)
+// While the cells fill no more than `columns`, a combining character
+// that comes next still joins the last of them.
+TextCells DecodeCells(std::string_view bytes, TerminalCharset charset, int columns)
 {
     TextCells cells;
-    cells.reserve(bytes.size());
-    for (std::size_t at = 0; at < bytes.size();) {
+    if (columns < 0)
+        return cells;
+    cells.reserve(std::min(bytes.size(), static_cast<std::size_t>(columns) + 1));
+    int width = 0;
+    for (std::size_t at = 0; at < bytes.size() && width <= columns;) {
+        const std::size_t before = cells.size();
         char32_t code = 0;
         const std::size_t length = Utf8SequenceLength(bytes, at, &code);
         if (length == 0) {
             cells.push_back(Substitute(charset));
             ++at;
-            continue;
+        } else {
+            if (charset == TerminalCharset::Utf8)
+                AddUtf8(cells, code);
+            else
+                AddAscii(cells, code);
+            at += length;
         }
-        if (charset == TerminalCharset::Utf8)
-            AddUtf8(cells, code);
-        else
-            AddAscii(cells, code);
-        at += length;
+        if (cells.size() != before)
+            width += cells.back().width;
     }
     return cells;
+}
+
+// Every cell takes at least one column, so the cells up to the first one
+// that does not fit in `columns` come from no more than this many bytes.
+std::string_view ShownPrefix(const char* text, int columns)
+{
+    const std::size_t most = (static_cast<std::size_t>(std::max(columns, 0)) + 1) * cellBytes;
+    return std::string_view(text, ::strnlen(text, most));
 }
 
 int CellsWidth(const TextCells& cells)

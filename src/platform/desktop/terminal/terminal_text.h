@@ -6,6 +6,7 @@
 // the cell before it. The bytes the program prints are never touched.
 #pragma once
 
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,13 @@ struct TextCell {
 
 using TextCells = std::vector<TextCell>;
 
-TextCells DecodeCells(std::string_view bytes, TerminalCharset charset);
+// Decodes no further than the first cell that does not fit in `columns`:
+// an entry may be far longer than any screen, and what lies beyond its
+// edge is never drawn.
+TextCells DecodeCells(std::string_view bytes, TerminalCharset charset, int columns = INT_MAX);
+// The start of a NUL-terminated text that holds all of it that `columns`
+// can show, found without reading the rest.
+std::string_view ShownPrefix(const char* text, int columns);
 int CellsWidth(const TextCells& cells);
 
 // A label whose '_' marks the letter after it; the mark is dropped from

@@ -1,6 +1,7 @@
 #include "terminal_window.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/system/events.h"
 #include "platform/system/raw_keys.h"
@@ -13,6 +14,11 @@ namespace zp::desktop {
 namespace {
 
 constexpr long wheelStep = 3;
+// Rows counted at a time while the window waits: about a millisecond's walk.
+constexpr long countingSlice = 1L << 18;
+// The terminal showing the first screen shares the machine with the
+// counting, which therefore waits this long before it starts.
+constexpr std::chrono::milliseconds countingDelay{100};
 constexpr int gadgetWidth = 3;
 
 // The raw code of the key that gave the event, as the system's keyboard
@@ -50,11 +56,12 @@ CellRect TerminalWindowFrame(long width, long height, int screenRows, int screen
 }
 
 TerminalWindow::TerminalWindow(TerminalScreen& screen, WindowObject& window, std::function<void()> afterPost)
-    : screen_(screen), window_(window), afterPost_(std::move(afterPost)), menu_(window.MenuStrip(), screen.Charset())
+    : screen_(screen),
+      window_(window),
+      afterPost_(std::move(afterPost)),
+      rows_(window.ShownList()),
+      menu_(window.MenuStrip(), screen.Charset())
 {
-    if (const struct List* list = window.ShownList())
-        for (struct Node* node = list->lh_Head; node->ln_Succ != nullptr; node = node->ln_Succ)
-            nodes_.push_back(node);
 }
 
 TerminalWindow::~TerminalWindow()
@@ -78,10 +85,29 @@ bool TerminalWindow::Show()
         const char* label = button != nullptr ? button->Text(GA_Text) : nullptr;
         cancel_ = DecodeMarkedLabel(label != nullptr ? label : "", charset);
         menu_ = TerminalMenu(window_.MenuStrip(), charset);
+        CountLater();
     }
     iconified_ = false;
     screen_.Redraw();
     return true;
+}
+
+// The first screen needs only its own rows counted. The rest of the list
+// is counted in slices while the window waits for the person, so that
+// the first letter typed, End or a scroll need not walk a long list then.
+void TerminalWindow::CountLater()
+{
+    counting_ = std::make_unique<QTimer>();
+    QObject::connect(counting_.get(), &QTimer::timeout, [this] { CountSlice(); });
+    counting_->start(countingDelay);
+}
+
+void TerminalWindow::CountSlice()
+{
+    if (rows_.CountFurther(countingSlice))
+        counting_->stop();
+    else
+        counting_->setInterval(0);
 }
 
 void TerminalWindow::Iconify()
@@ -104,12 +130,6 @@ TerminalWindow::Layout TerminalWindow::Place() const
 CellRect TerminalWindow::IconRect() const
 {
     return CellRect{ScreenRows() - 1, 0, 1, CellsWidth(iconTitle_) + 2};
-}
-
-const char* TerminalWindow::TextAt(long row) const
-{
-    return row >= 0 && row < static_cast<long>(nodes_.size()) ? zp::NodeText(nodes_[static_cast<std::size_t>(row)])
-                                                              : nullptr;
 }
 
 void TerminalWindow::Draw()
@@ -145,22 +165,27 @@ void TerminalWindow::DrawTopEdge(const Layout& layout)
 void TerminalWindow::DrawList(const Layout& layout)
 {
     const CellRect& list = layout.list;
-    const long count = static_cast<long>(nodes_.size());
     if (list.rows <= 0)
         return;
     if (current_ < top_)
         top_ = current_;
     if (current_ >= top_ + list.rows)
         top_ = current_ - list.rows + 1;
-    top_ = std::max(0L, std::min(top_, count - list.rows));
+    // Shown from its first row, a list longer than its rows squared has
+    // the one-cell thumb at the top whatever its length, so a first
+    // screen counts no further.
+    const long rows = list.rows;
+    const long count = top_ == 0 ? rows_.CountUpTo(rows * rows + 1) : rows_.Count();
+    top_ = std::max(0L, std::min(top_, count - rows));
     for (int i = 0; i < list.rows && top_ + i < count; ++i) {
         const long row = top_ + i;
         const unsigned look = row == current_ ? lookReverse : lookPlain;
         if (look != lookPlain)
             FillRow(list.top + i, list.left, list.columns, look);
-        const char* text = TextAt(row);
-        if (text != nullptr)
-            DrawCells(list.top + i, list.left, DecodeCells(text, screen_.Charset()), list.columns, look);
+        if (const char* text = rows_.TextAt(row)) {
+            const TextCells cells = DecodeCells(ShownPrefix(text, list.columns), screen_.Charset(), list.columns);
+            DrawCells(list.top + i, list.left, cells, list.columns, look);
+        }
     }
     DrawScrollThumb(layout.frame, list.top, list.Bottom(), top_, list.rows, count);
 }
@@ -225,17 +250,16 @@ void TerminalWindow::HandleKey(const TerminalEvent& event)
     PostKey(event);
     typing_.Forget();
     const long page = std::max(1, Place().list.rows);
-    const long last = static_cast<long>(nodes_.size()) - 1;
     switch (event.key) {
     case TerminalKey::Up: MoveTo(current_ - 1); break;
     case TerminalKey::Down: MoveTo(current_ + 1); break;
     case TerminalKey::PageUp: MoveTo(current_ - page); break;
     case TerminalKey::PageDown: MoveTo(current_ + page); break;
     case TerminalKey::Home: MoveTo(0); break;
-    case TerminalKey::End: MoveTo(last); break;
+    case TerminalKey::End: MoveTo(rows_.Count() - 1); break;
     case TerminalKey::Return:
     case TerminalKey::Enter:
-        if (!nodes_.empty())
+        if (rows_.CountUpTo(1) > 0)
             Choose(current_);
         break;
     case TerminalKey::Function:
@@ -271,7 +295,7 @@ void TerminalWindow::HandleMouse(const TerminalEvent& event)
     typing_.Forget();
     if (layout.list.Contains(event.row, event.column)) {
         const long row = top_ + (event.row - layout.list.top);
-        if (row < static_cast<long>(nodes_.size())) {
+        if (rows_.CountUpTo(row + 1) > row) {
             MoveTo(row);
             Choose(row);
         }
@@ -315,22 +339,22 @@ void TerminalWindow::HandleAlt(char32_t key)
 
 void TerminalWindow::Type(char32_t character)
 {
+    const auto textAt = [this](long row) { return rows_.TextAt(row); };
     const std::optional<long> found =
-        typing_.Type(character, TypeToFind::Clock::now(), current_, static_cast<long>(nodes_.size()),
-                     [this](long row) { return TextAt(row); });
+        typing_.Type(character, TypeToFind::Clock::now(), current_, rows_.Count(), textAt);
     if (found)
         MoveTo(*found);
 }
 
 void TerminalWindow::MoveTo(long row)
 {
-    const long last = static_cast<long>(nodes_.size()) - 1;
+    const long last = rows_.CountUpTo(row + 1) - 1;
     current_ = std::max(0L, std::min(row, last));
 }
 
 void TerminalWindow::Choose(long row)
 {
-    PostListRelease(window_, ListRelease{static_cast<LONG>(row), nodes_[static_cast<std::size_t>(row)], LBRE_NORMAL});
+    PostListRelease(window_, ListRelease{static_cast<LONG>(row), rows_.NodeAt(row), LBRE_NORMAL});
     Posted();
 }
 

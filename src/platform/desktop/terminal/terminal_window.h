@@ -1,19 +1,21 @@
 // A window object drawn in a terminal: a frame with the title in its top
 // edge, the close gadget at its top left and the iconify gadget at its
 // top right, the list browser's entries, and a row holding the Cancel
-// button. Only the rows in view are ever decoded and drawn, so a list of
-// any length opens at once. Iconified, the window is a one-line icon at
-// the bottom left of the terminal. What the person does becomes input
-// events of the window object, exactly as on the desktop.
+// button. Only the rows in view are read, and of each only what fits is
+// decoded and drawn, so a list of any length, or an entry of any length,
+// opens at once. Iconified, the window is a one-line icon at the bottom
+// left of the terminal. What the person does becomes input events of the
+// window object, exactly as on the desktop.
 #pragma once
 
+#include <QTimer>
 #include <functional>
-#include <string>
-#include <vector>
+#include <memory>
 
 #include "platform/system/type_to_find.h"
 #include "terminal_canvas.h"
 #include "terminal_menu.h"
+#include "terminal_rows.h"
 #include "terminal_screen.h"
 
 namespace zp {
@@ -58,7 +60,6 @@ private:
 
     Layout Place() const;
     CellRect IconRect() const;
-    const char* TextAt(long row) const;
     void DrawTopEdge(const Layout& layout);
     void DrawList(const Layout& layout);
     void DrawButton(const Layout& layout);
@@ -72,11 +73,14 @@ private:
     void Choose(long row);
     void PostKey(const TerminalEvent& event);
     void Posted();
+    void CountLater();
+    void CountSlice();
 
     TerminalScreen& screen_;
     WindowObject& window_;
     std::function<void()> afterPost_;
-    std::vector<struct Node*> nodes_;
+    TerminalRows rows_;
+    std::unique_ptr<QTimer> counting_;
     TextCells title_;
     TextCells iconTitle_;
     MarkedLabel cancel_;
