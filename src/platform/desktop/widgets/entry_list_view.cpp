@@ -1,7 +1,6 @@
 #include "entry_list_view.h"
 
 #include <QAccessible>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -39,7 +38,6 @@ EntryListView::EntryListView(EntryRows rows, ChooseFunction choose, QWidget* par
 {
     InstallListAccessibility();
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_InputMethodEnabled);
     padding_ = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
     rowHeight_ = fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
     columnWidth_ = ColumnFor(SampledTextWidth(rows_, fontMetrics()), padding_);
@@ -219,13 +217,6 @@ void EntryListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->ignore();
-}
-
-void EntryListView::inputMethodEvent(QInputMethodEvent* event)
-{
-    if (!event->commitString().isEmpty())
-        Search(event->commitString());
-    event->accept();
 }
 
 void EntryListView::mousePressEvent(QMouseEvent* event)
