@@ -78,6 +78,11 @@ void DesktopHost::PrepareToolkit()
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0'))
         return;
+    // The loader reads the environment, which must then not change: the
+    // changes that the dock and the toolkit's start would make are made
+    // now, and each is made once.
+    SilenceQt();
+    DecideSessionBus();
     SettleFontLanguage();
     fonts_ = std::make_unique<FontWarmup>();
     fontsLoaded_ = true;
@@ -88,7 +93,7 @@ bool DesktopHost::ConnectDesktop()
     if (connectTried_)
         return connected_;
     connectTried_ = true;
-    // The environment is changed below; the loader reads it.
+    // The toolkit's start changes the environment, which the loader reads.
     fonts_.reset();
     DecideSessionBus();
     if (QCoreApplication::instance() == nullptr) {

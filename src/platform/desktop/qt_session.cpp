@@ -25,6 +25,10 @@ void DropMessage(QtMsgType, const QMessageLogContext&, const QString&)
 
 void SilenceQt()
 {
+    static bool silenced = false;
+    if (silenced)
+        return;
+    silenced = true;
     qInstallMessageHandler(DropMessage);
     ::setenv("QT_LOGGING_RULES", "*=false", 1);
 }

@@ -16,8 +16,9 @@ std::unique_ptr<QApplication> StartApplication();
 // The toolkit's event loop without a display, for the terminal alone.
 std::unique_ptr<QCoreApplication> StartTerminalApplication();
 
-// Installs the silent message handler and logging rules; StartApplication
-// does it too, and a test that makes its own application calls it first.
+// Installs the silent message handler and logging rules, the first time it
+// is called; StartApplication does it too, and a test that makes its own
+// application calls it first.
 void SilenceQt();
 
 }  // namespace zp::desktop
