@@ -81,9 +81,13 @@ start_picker() {
 }
 
 # Ends this pane's picker and its tmux server, so that the next
-# start_picker begins afresh in the same case.
+# start_picker begins afresh in the same case. The next server gets a
+# socket of its own: the old one may still be going away, and a client
+# that reaches it then finds no server.
 restart_session() {
     tm kill-server 2>/dev/null
+    sessions_started=$((${sessions_started:-1} + 1))
+    TMUX_SOCKET="$SESSION_DIR/tmux-$sessions_started.socket"
     rm -f "$SESSION_DIR/done" "$SESSION_DIR/status" "$SESSION_DIR/stdout" "$SESSION_DIR/stderr" \
         "$SESSION_DIR/modes-before" "$SESSION_DIR/modes-after"
 }
