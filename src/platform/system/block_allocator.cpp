@@ -175,10 +175,22 @@ BlockAllocator::Slot BlockAllocator::Find(const void* block)
     return lastSlot_;
 }
 
+// A program that fills a second region is likely to fill many.
+std::byte* BlockAllocator::NextRegion()
+{
+    std::byte* memory = nullptr;
+    if (prepareAhead_ && !regions_.empty()) {
+        if (!reserve_)
+            reserve_ = std::make_unique<RegionReserve>(MapRegion, regionBytes);
+        memory = reserve_->Take();
+    }
+    return memory != nullptr ? memory : MapRegion();
+}
+
 BlockAllocator::Slab* BlockAllocator::NewSlab(std::size_t sizeClass)
 {
     if (regions_.empty() || regions_.back()->slabsUsed == slabsPerRegion) {
-        std::byte* memory = MapRegion();
+        std::byte* memory = NextRegion();
         if (memory == nullptr)
             return nullptr;
         Poison(memory, regionBytes);
@@ -275,6 +287,13 @@ void BlockAllocator::HoldBackReleases(bool hold)
         RecycleOldest();
 }
 
+void BlockAllocator::PrepareRegionsAhead(bool prepare)
+{
+    prepareAhead_ = prepare;
+    if (!prepare)
+        reserve_.reset();
+}
+
 void BlockAllocator::Recycle(const Waiting& released)
 {
     if (Slab* slab = released.slot.slab) {
@@ -341,6 +360,7 @@ void BlockAllocator::ForEachMarked(const std::function<void(const void* block, s
 
 void BlockAllocator::ReleaseAll()
 {
+    reserve_.reset();
     for (const auto& region : regions_) {
         // A later mapping at the same address must not inherit the poison.
         Unpoison(region->base, regionBytes);

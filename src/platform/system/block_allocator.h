@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "region_reserve.h"
+
 namespace zp {
 
 class BlockAllocator {
@@ -34,6 +36,9 @@ public:
     void Release(void* block);
     // Held back unless told otherwise; ending the hold frees what waits.
     void HoldBackReleases(bool hold);
+    // Whether, once a second region is needed, the next one is made and
+    // faulted in ahead on a thread of its own; off unless told otherwise.
+    void PrepareRegionsAhead(bool prepare);
 
     // The bytes a block of size bytes will be able to hold.
     static std::size_t Rounded(std::size_t size);
@@ -70,6 +75,7 @@ private:
 
     Slab* SlabOf(std::uintptr_t address);
     Slot Find(const void* block);
+    std::byte* NextRegion();
     Slab* NewSlab(std::size_t sizeClass);
     Slot AllocateSmall(std::size_t sizeClass);
     void Recycle(const Waiting& released);
@@ -80,6 +86,8 @@ private:
     Region* lastRegion_ = nullptr;                  // blocks are mostly looked at in the order they were made
     const void* lastBlock_ = nullptr;               // the block looked at last, often asked for twice
     Slot lastSlot_;
+    bool prepareAhead_ = false;
+    std::unique_ptr<RegionReserve> reserve_;  // made with the second region
     std::vector<SizeClass> classes_;
     std::unordered_map<const void*, LargeBlock> large_;
     bool holdBack_ = true;

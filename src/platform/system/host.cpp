@@ -30,6 +30,7 @@ void InstallHost(Host* host)
     installed = host;
     fullChecks = CurrentHost().ChecksInFull();
     SystemAllocator().HoldBackReleases(fullChecks);
+    SystemAllocator().PrepareRegionsAhead(!fullChecks);
 }
 
 const char* AcquisitionName(Acquisition what)

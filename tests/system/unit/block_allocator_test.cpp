@@ -138,3 +138,30 @@ TEST(BlockAllocator, ALargeReleaseGoesBackAtOnceAndReleaseAllForgetsEverything)
 }
 
 }  // namespace
+
+// Regions made ahead on another thread hold blocks as any other: a list
+// that fills many regions keeps every block apart, marked and unwritten
+// by anyone else, and everything goes back at the end.
+TEST(BlockAllocator, RegionsMadeAheadHoldBlocksAsAnyOther)
+{
+    BlockAllocator allocator;
+    allocator.PrepareRegionsAhead(true);
+    std::vector<unsigned char*> blocks;
+    constexpr std::size_t count = 400000;  // 16 MB of 40-byte blocks: several regions
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* block = static_cast<unsigned char*>(allocator.Allocate(40));
+        ASSERT_NE(block, nullptr);
+        ASSERT_NE(allocator.Mark(block), nullptr);
+        std::memset(block, static_cast<int>(i & 0xFF), 40);
+        blocks.push_back(block);
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        ASSERT_EQ(blocks[i][39], static_cast<unsigned char>(i & 0xFF)) << "block " << i << " was overwritten";
+    std::vector<unsigned char*> sorted = blocks;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        ASSERT_GE(sorted[i] - sorted[i - 1], 40) << "two blocks overlap";
+    allocator.ReleaseAll();
+    EXPECT_EQ(allocator.Mark(blocks.front()), nullptr);
+    EXPECT_EQ(allocator.Mark(blocks.back()), nullptr);
+}
