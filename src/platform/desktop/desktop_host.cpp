@@ -6,6 +6,7 @@
 #include "catalog_lookup.h"
 #include "compositor_sync.h"
 #include "desktop_screens.h"
+#include "display_probe.h"
 #include "display_watch.h"
 #include "dock_bus.h"
 #include "font_language.h"
@@ -74,9 +75,7 @@ std::optional<std::map<long, std::string>> DesktopHost::LoadCatalog(std::string_
 
 void DesktopHost::PrepareToolkit()
 {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0'))
+    if (!DisplayNamed())
         return;
     // The loader reads the environment, which must then not change: the
     // changes that the dock and the toolkit's start would make are made

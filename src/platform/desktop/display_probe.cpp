@@ -50,6 +50,11 @@ DisplayEnvironment CurrentDisplayEnvironment()
     return environment;
 }
 
+bool DisplayNamed()
+{
+    return !Variable("DISPLAY").empty() || !Variable("WAYLAND_DISPLAY").empty();
+}
+
 bool X11DisplayReachable(const std::string& display)
 {
     if (display.empty())

@@ -20,6 +20,9 @@ struct DisplayEnvironment {
 };
 
 DisplayEnvironment CurrentDisplayEnvironment();
+// Whether the environment names a display at all, reachable or not: a
+// question cheap enough to ask before the program starts.
+bool DisplayNamed();
 
 bool X11DisplayReachable(const std::string& display);
 // A name that is an absolute path is the socket itself; otherwise it lies
