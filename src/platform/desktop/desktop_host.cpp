@@ -84,7 +84,6 @@ void DesktopHost::PrepareToolkit()
     DecideSessionBus();
     SettleFontLanguage();
     fonts_ = std::make_unique<FontWarmup>();
-    fontsLoaded_ = true;
 }
 
 bool DesktopHost::ConnectDesktop()
@@ -93,7 +92,8 @@ bool DesktopHost::ConnectDesktop()
         return connected_;
     connectTried_ = true;
     // The toolkit's start changes the environment, which the loader reads.
-    fonts_.reset();
+    if (fonts_)
+        fonts_->Finish();
     DecideSessionBus();
     if (QCoreApplication::instance() == nullptr) {
         application_ = StartApplication();
@@ -129,7 +129,8 @@ bool DesktopHost::ConnectDesktop()
 
 void DesktopHost::Disconnect()
 {
-    fonts_.reset();
+    if (fonts_)
+        fonts_->Finish();
     views_.clear();
     terminal_.reset();
     dock_.reset();
@@ -137,9 +138,9 @@ void DesktopHost::Disconnect()
     if (application_)
         WaitForCompositor();
     application_.reset();
-    if (fontsLoaded_ && !desktop_)
+    if (fonts_ && !desktop_)
         UnloadFonts();
-    fontsLoaded_ = false;
+    fonts_.reset();
 }
 
 MainWindowView* DesktopHost::ViewOf(const WindowObject& window) const

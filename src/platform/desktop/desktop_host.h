@@ -76,8 +76,7 @@ private:
     void WindowGone(WId id);
     void DisplayBroken();
 
-    std::unique_ptr<FontWarmup> fonts_;
-    bool fontsLoaded_ = false;
+    std::unique_ptr<FontWarmup> fonts_;  // from the start until the toolkit ends
     std::unique_ptr<QCoreApplication> application_;
     bool connectTried_ = false;
     bool connected_ = false;

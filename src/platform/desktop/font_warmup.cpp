@@ -19,9 +19,15 @@ FontWarmup::FontWarmup() : loader_(LoadConfiguration)
 {
 }
 
+void FontWarmup::Finish()
+{
+    if (loader_.joinable())
+        loader_.join();
+}
+
 FontWarmup::~FontWarmup()
 {
-    loader_.join();
+    Finish();
 }
 
 void UnloadFonts()

@@ -13,6 +13,7 @@ public:
     // Starts loading; the environment must be as the toolkit will see it.
     FontWarmup();
     // Waits until the configuration is loaded.
+    void Finish();
     ~FontWarmup();
     FontWarmup(const FontWarmup&) = delete;
     FontWarmup& operator=(const FontWarmup&) = delete;
