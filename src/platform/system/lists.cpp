@@ -70,6 +70,15 @@ struct Node* NodeAt(const struct List& list, long index)
     return nullptr;
 }
 
+struct Node* StepFrom(struct Node* from, long steps)
+{
+    for (; steps > 0; --steps)
+        from = from->ln_Succ;
+    for (; steps < 0; ++steps)
+        from = from->ln_Pred;
+    return from;
+}
+
 }  // namespace zp
 
 void ExecIFace::AddTail(struct List* list, struct Node* node)

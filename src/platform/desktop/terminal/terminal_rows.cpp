@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/system/events.h"
+#include "platform/system/lists.h"
 
 namespace zp::desktop {
 
@@ -43,10 +44,7 @@ struct Node* TerminalRows::NodeAt(long row)
     nearer(next_->ln_Pred, counted_ - 1);
     if (lastNode_ != nullptr)
         nearer(lastNode_, lastRow_);
-    for (; fromRow < row; ++fromRow)
-        from = from->ln_Succ;
-    for (; fromRow > row; --fromRow)
-        from = from->ln_Pred;
+    from = StepFrom(from, row - fromRow);
     lastNode_ = from;
     lastRow_ = row;
     return from;

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/system/lists.h"
+
 namespace zp::desktop {
 
 EntryRows::EntryRows(const struct List* list, NodeTextFunction text) : list_(list), text_(text)
@@ -17,15 +19,6 @@ EntryRows::EntryRows(const struct List* list, NodeTextFunction text) : list_(lis
         ++count_;
     }
     marks_.shrink_to_fit();
-}
-
-struct Node* EntryRows::Walk(struct Node* from, int fromRow, int row) const
-{
-    for (; fromRow < row; ++fromRow)
-        from = from->ln_Succ;
-    for (; fromRow > row; --fromRow)
-        from = from->ln_Pred;
-    return from;
 }
 
 struct Node* EntryRows::NodeAt(int row) const
@@ -48,7 +41,7 @@ struct Node* EntryRows::NodeAt(int row) const
         nearer(list_->lh_TailPred, count_ - 1);
     if (lastNode_ != nullptr)
         nearer(lastNode_, lastRow_);
-    lastNode_ = Walk(from, fromRow, row);
+    lastNode_ = StepFrom(from, static_cast<long>(row) - fromRow);
     lastRow_ = row;
     return lastNode_;
 }

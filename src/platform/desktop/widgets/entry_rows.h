@@ -34,8 +34,6 @@ public:
     std::size_t OwnBytes() const { return marks_.capacity() * sizeof(struct Node*); }
 
 private:
-    struct Node* Walk(struct Node* from, int fromRow, int row) const;
-
     const struct List* list_;
     NodeTextFunction text_;
     int count_ = 0;
