@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "write_fully.h"
+
 namespace zp {
 
 namespace {
@@ -49,21 +51,6 @@ int UnlinkedTemporaryFile(const std::string& dir)
     if (named >= 0)
         ::unlink(pattern.c_str());
     return named;
-}
-
-bool WriteFully(int fd, const char* bytes, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t put = ::write(fd, bytes, length);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += put;
-        length -= static_cast<std::size_t>(put);
-    }
-    return true;
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "terminal_held_output.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "platform/system/write_fully.h"
 
 namespace zp::desktop {
 
@@ -21,14 +24,10 @@ void CopyAll(int from, int to)
     char buffer[4096];
     for (;;) {
         const ssize_t count = ::read(from, buffer, sizeof buffer);
-        if (count <= 0)
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0 || !WriteFully(to, buffer, static_cast<std::size_t>(count)))
             return;
-        for (ssize_t done = 0; done < count;) {
-            const ssize_t written = ::write(to, buffer + done, static_cast<std::size_t>(count - done));
-            if (written <= 0)
-                return;
-            done += written;
-        }
     }
 }
 
