@@ -204,6 +204,16 @@ void Insert(Kind kind, const void* key, std::string what, Duty duty, std::uint32
         ++s.blockEntries;
 }
 
+// Kept out of line, so that a release that goes right does not pay for
+// building the report of one that goes wrong.
+[[gnu::cold, gnu::noinline]] void ReportWrongRelease(Kind kind, const Ref& ref, std::string_view call)
+{
+    if (!ref)
+        Breach(std::string("release of something never acquired: ") + KindName(kind) + " in " + std::string(call));
+    else
+        Breach("double release of " + ref.Handle() + " (" + ref.What() + ") in " + std::string(call));
+}
+
 }  // namespace
 
 void Enter(Kind kind, const void* key, std::string what, Duty duty)
@@ -259,12 +269,8 @@ Standing StandingOf(Kind kind, const void* key)
 bool Release(Kind kind, const void* key, std::string_view call)
 {
     Ref ref = Find(kind, key);
-    if (!ref) {
-        Breach(std::string("release of something never acquired: ") + KindName(kind) + " in " + std::string(call));
-        return false;
-    }
-    if (!ref.Live()) {
-        Breach("double release of " + ref.Handle() + " (" + ref.What() + ") in " + std::string(call));
+    if (!ref || !ref.Live()) {
+        ReportWrongRelease(kind, ref, call);
         return false;
     }
     ref.Strike();

@@ -141,6 +141,32 @@ bool Indexed()
     return true;
 }
 
+// The text a query of column gives: none from a node that cannot be used
+// or a column it does not have.
+const char* ColumnText(const struct Node* node, std::size_t column, bool usable)
+{
+    const bool held = usable && (column == 0 || column < ColumnsOf(node));
+    return held ? TextOf(node, column) : nullptr;
+}
+
+// Out of line, so that a query that is not journaled does not pay for
+// the formatting.
+[[gnu::noinline]] void JournalNodeAttrs(const struct Node* node, const struct TagItem* tags, bool usable)
+{
+    std::string args;
+    std::size_t column = 0;
+    for (const struct TagItem* item = tags; item != nullptr && item->ti_Tag != TAG_END; ++item) {
+        if (item->ti_Tag == LBNA_Column) {
+            column = static_cast<std::size_t>(item->ti_Data);
+            args += (args.empty() ? "" : ", ") + std::string("LBNA_Column: ") + std::to_string(column);
+        } else if (item->ti_Tag == LBNCA_Text) {
+            args += (args.empty() ? "" : ", ") + std::string("LBNCA_Text: ") +
+                    journal::Quote(ColumnText(node, column, usable));
+        }
+    }
+    journal::Call("GetListBrowserNodeAttrs", journal::Handle(node) + ", {" + args + "}");
+}
+
 }  // namespace
 
 void BrowserShows(const struct List* list)
@@ -266,23 +292,13 @@ void ListBrowserIFace::GetListBrowserNodeAttrsA(struct Node* node, const struct 
     if (standing == ledger::Standing::Released)
         ledger::Use(ledger::Kind::Node, node, "GetListBrowserNodeAttrs");  // reports it
     const bool usable = standing == ledger::Standing::Live;
-    const bool journaling = journal::Active();
-    std::string args;
     std::size_t column = 0;
     for (const struct TagItem* item = tags; item != nullptr && item->ti_Tag != TAG_END; ++item) {
-        if (item->ti_Tag == LBNA_Column) {
+        if (item->ti_Tag == LBNA_Column)
             column = static_cast<std::size_t>(item->ti_Data);
-            if (journaling)
-                args += (args.empty() ? "" : ", ") + std::string("LBNA_Column: ") + std::to_string(column);
-        } else if (item->ti_Tag == LBNCA_Text) {
-            const bool held = usable && (column == 0 || column < ColumnsOf(node));
-            const char* text = held ? TextOf(node, column) : nullptr;
-            if (usable && item->ti_Data != 0)
-                *reinterpret_cast<const char**>(item->ti_Data) = text;
-            if (journaling)
-                args += (args.empty() ? "" : ", ") + std::string("LBNCA_Text: ") + journal::Quote(text);
-        }
+        else if (item->ti_Tag == LBNCA_Text && usable && item->ti_Data != 0)
+            *reinterpret_cast<const char**>(item->ti_Data) = ColumnText(node, column, usable);
     }
-    if (journaling)
-        journal::Call("GetListBrowserNodeAttrs", journal::Handle(node) + ", {" + args + "}");
+    if (journal::Active())
+        JournalNodeAttrs(node, tags, usable);
 }
