@@ -23,6 +23,7 @@ packages=(
     dpkg-dev lintian                              # the Debian package, and checking it
     desktop-file-utils bash-completion            # checking the desktop entry and the completion
     valgrind                                      # the picker under memcheck
+    libfltk1.3-dev                                # the benchmarks' yardstick, built with the tests
 )
 
 missing=()

@@ -67,7 +67,8 @@ run_configuration() {
         status=1
 }
 
-run_configuration build
+# The plain build compiles the benchmarks too, so that they keep building.
+run_configuration build -DZP_BENCH=ON
 run_configuration build-asan -DZP_SANITIZE=ON
 
 echo "== fuzzing the catalog reader"

@@ -233,7 +233,7 @@ public:
     }
 
 private:
-    struct List list_{};
+    struct List list_ = {};
 };
 
 template <typename Maker>
