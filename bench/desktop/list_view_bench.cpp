@@ -60,7 +60,7 @@ struct Entries {
 
     std::vector<char> bytes;
     std::vector<struct Node> nodes;
-    struct List list {};
+    struct List list = {};
 };
 
 // What a closed window leaves to the event loop is handled before the

@@ -267,6 +267,9 @@ struct Figures {
     double peakMb = 0;
 };
 
+// One of the figures, picked out of each round alike.
+using Figure = double Figures::*;
+
 enum class Ending { Signal, ReturnKey };
 
 struct Outcome {
@@ -410,7 +413,7 @@ std::string LabelOf(const Size& size)
 
 // The median over the rounds of one figure of the picker divided by another's.
 template <typename Other>
-double RatioMedian(const Size& size, double Figures::*figure, Other other)
+double RatioMedian(const Size& size, Figure figure, Other other)
 {
     std::vector<double> ratios;
     for (std::size_t round = 0; round < size.rounds[picker].size(); ++round)
@@ -440,7 +443,7 @@ void PrintTable(const std::vector<Size>& sizes, int runs)
             const std::vector<Figures>& rounds = size.rounds[program];
             if (rounds.empty())
                 continue;
-            auto median = [&rounds](double Figures::*figure) {
+            auto median = [&rounds](Figure figure) {
                 std::vector<double> values;
                 for (const Figures& figures : rounds)
                     values.push_back(figures.*figure);
@@ -450,7 +453,7 @@ void PrintTable(const std::vector<Size>& sizes, int runs)
                         median(&Figures::windowMs), median(&Figures::readyMs));
             std::printf("%8.1f %8.1f", median(&Figures::exitMs), median(&Figures::peakMb));
             if (program == picker) {
-                auto against = [&size](Program other, double Figures::*figure) -> std::optional<double> {
+                auto against = [&size](Program other, Figure figure) -> std::optional<double> {
                     if (size.rounds[other].empty())
                         return std::nullopt;
                     return RatioMedian(size, figure,
