@@ -9,10 +9,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$root/build" --parallel "$jobs" --target Zarnopicker >/dev/null
+# The optimised build that the README installs from, apart from the
+# test command's debug builds.
+cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build-release" --parallel "$jobs" --target Zarnopicker >/dev/null
 
-picker="$root/build/src/platform/desktop/Zarnopicker"
+picker="$root/build-release/src/platform/desktop/Zarnopicker"
 echo "\$ choice=\$(Zarnopicker examples/fruit.txt TEXT)"
 choice=$("$picker" "$root/examples/fruit.txt" TEXT)
 if [[ -n "$choice" ]]; then
