@@ -22,7 +22,11 @@
 #include "platform/desktop/widgets/entry_rows.h"
 #include "platform/desktop/qt_session.h"
 
+#include "../bench_files.h"
+
 namespace {
+
+using zp::bench::Median;
 
 const char* NameOf(const struct Node* node)
 {
@@ -82,12 +86,6 @@ void ShowAndPaint(QWidget& view)
     view.show();
     (void)QTest::qWaitForWindowExposed(&view);
     QCoreApplication::processEvents();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The median time from a typed "z" to the highlight on the entry it finds,

@@ -51,7 +51,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../bench_files.h"
+
 namespace {
+
+using zp::bench::Median;
+using zp::bench::WriteLines;
+using zp::bench::WriteLongLine;
 
 using Clock = std::chrono::steady_clock;
 
@@ -319,7 +325,10 @@ Outcome Run(Display& display, Keyboard& keyboard, const std::vector<std::string>
             return {{}, false, "was still busy a minute after its start"};
         }
         const Clock::time_point pressed = Clock::now();
-        keyboard.PressReturn();
+        if (!keyboard.PressReturn()) {
+            Stop(pid);
+            return {{}, false, "could not be sent Return"};
+        }
         while (!Ended(pid, usage)) {
             if (Clock::now() > deadline) {
                 Stop(pid);
@@ -331,13 +340,6 @@ Outcome Run(Display& display, Keyboard& keyboard, const std::vector<std::string>
     }
     figures.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     return {figures, true};
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 enum Program { picker, fltk, qt, programCount };
@@ -383,19 +385,9 @@ std::string TemporaryFile()
 bool WriteFile(Size& size)
 {
     size.file = TemporaryFile();
-    std::FILE* file = size.file.empty() ? nullptr : std::fopen(size.file.c_str(), "w");
-    if (file == nullptr)
+    if (size.file.empty())
         return false;
-    if (size.lines > 0) {
-        for (long i = 1; i <= size.lines; ++i)
-            std::fprintf(file, "entry %07ld of the list, some words\n", i);
-    } else {
-        const std::string words = "some words of one long line ";
-        for (long written = 0; written < longLineBytes; written += static_cast<long>(words.size()))
-            std::fwrite(words.data(), 1, std::min<std::size_t>(words.size(), longLineBytes - written), file);
-        std::fputc('\n', file);
-    }
-    return std::fclose(file) == 0;
+    return size.lines > 0 ? WriteLines(size.file, size.lines) : WriteLongLine(size.file, longLineBytes);
 }
 
 std::vector<std::string> CommandOf(Program program, const std::array<std::string, programCount>& paths,
@@ -411,13 +403,21 @@ std::string LabelOf(const Size& size)
     return size.lines > 0 ? std::to_string(size.lines) + " lines" : "1 line of " + std::to_string(longLineBytes) + " B";
 }
 
-// The median over the rounds of one figure of the picker divided by another's.
-template <typename Other>
-double RatioMedian(const Size& size, Figure figure, Other other)
+// One figure of each round.
+std::vector<double> Column(const std::vector<Figures>& rounds, Figure figure)
+{
+    std::vector<double> values;
+    for (const Figures& figures : rounds)
+        values.push_back(figures.*figure);
+    return values;
+}
+
+// The median over the rounds of one column divided by another.
+double RatioMedian(const std::vector<double>& numerators, const std::vector<double>& denominators)
 {
     std::vector<double> ratios;
-    for (std::size_t round = 0; round < size.rounds[picker].size(); ++round)
-        ratios.push_back(size.rounds[picker][round].*figure / other(round));
+    for (std::size_t round = 0; round < numerators.size() && round < denominators.size(); ++round)
+        ratios.push_back(numerators[round] / denominators[round]);
     return Median(ratios);
 }
 
@@ -443,26 +443,19 @@ void PrintTable(const std::vector<Size>& sizes, int runs)
             const std::vector<Figures>& rounds = size.rounds[program];
             if (rounds.empty())
                 continue;
-            auto median = [&rounds](Figure figure) {
-                std::vector<double> values;
-                for (const Figures& figures : rounds)
-                    values.push_back(figures.*figure);
-                return Median(values);
-            };
+            const auto median = [&rounds](Figure figure) { return Median(Column(rounds, figure)); };
             std::printf("%-26s %-12s %9.1f %9.1f ", LabelOf(size).c_str(), programNames[program],
                         median(&Figures::windowMs), median(&Figures::readyMs));
             std::printf("%8.1f %8.1f", median(&Figures::exitMs), median(&Figures::peakMb));
             if (program == picker) {
-                auto against = [&size](Program other, Figure figure) -> std::optional<double> {
+                const auto against = [&](Program other, Figure figure) -> std::optional<double> {
                     if (size.rounds[other].empty())
                         return std::nullopt;
-                    return RatioMedian(size, figure,
-                                       [&](std::size_t round) { return size.rounds[other][round].*figure; });
+                    return RatioMedian(Column(rounds, figure), Column(size.rounds[other], figure));
                 };
                 std::optional<double> exitRatio;
                 if (!size.shortExitMs.empty())
-                    exitRatio = RatioMedian(size, &Figures::exitMs,
-                                            [&size](std::size_t round) { return size.shortExitMs[round]; });
+                    exitRatio = RatioMedian(Column(rounds, &Figures::exitMs), size.shortExitMs);
                 std::printf("  %10s %8s %8s %6s %7s", Cell(against(fltk, &Figures::readyMs)).c_str(),
                             Cell(against(fltk, &Figures::peakMb)).c_str(), Cell(against(qt, &Figures::readyMs)).c_str(),
                             Cell(against(qt, &Figures::peakMb)).c_str(), Cell(exitRatio).c_str());

@@ -37,7 +37,11 @@
 #include "platform/system/host.h"
 #include "platform/system/reset.h"
 
+#include "../bench_files.h"
+
 namespace {
+
+using zp::bench::Median;
 
 using Clock = std::chrono::steady_clock;
 
@@ -316,13 +320,6 @@ double BytesPerEntry(const std::string& buffer, long lines)
     ::close(ends[0]);
     ::close(ends[1]);
     return static_cast<double>(grown) * 1024.0 / static_cast<double>(lines);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 }  // namespace

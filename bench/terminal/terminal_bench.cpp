@@ -39,7 +39,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../bench_files.h"
+
 namespace {
+
+using zp::bench::Median;
+using zp::bench::WriteLines;
+using zp::bench::WriteLongLine;
 
 using Clock = std::chrono::steady_clock;
 
@@ -229,13 +235,6 @@ std::optional<Measured> RunInPane(const Pane& pane, const std::vector<std::strin
     return measured;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 const char* Option(int argc, char** argv, const char* name, const char* fallback)
 {
     for (int i = 1; i + 1 < argc; ++i)
@@ -248,36 +247,6 @@ long long FileSize(const std::string& path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
-}
-
-// A file just written is still being written back while the first run
-// reads it; it goes to the disk before any run.
-void Settle(std::FILE* out)
-{
-    std::fflush(out);
-    ::fsync(::fileno(out));
-    std::fclose(out);
-}
-
-void WriteLines(const std::string& path, long lines)
-{
-    std::FILE* out = std::fopen(path.c_str(), "w");
-    for (long i = 1; i <= lines; ++i)
-        std::fprintf(out, "entry %07ld of the list, some words\n", i);
-    Settle(out);
-}
-
-void WriteLongLine(const std::string& path, long long bytes)
-{
-    const std::string words = "some words of a very long line ";
-    std::FILE* out = std::fopen(path.c_str(), "w");
-    for (long long written = 0; written < bytes;) {
-        const std::size_t part = static_cast<std::size_t>(std::min<long long>(words.size(), bytes - written));
-        std::fwrite(words.data(), 1, part, out);
-        written += static_cast<long long>(part);
-    }
-    std::fputc('\n', out);
-    Settle(out);
 }
 
 // One program in the comparison, with what its rounds gave.
@@ -294,7 +263,10 @@ int CompareWithFzf(const Pane& pane, const std::vector<std::string>& pickers, co
 {
     const std::string file = pane.directory + "/lines.txt";
     const std::string output = pane.directory + "/output";
-    WriteLines(file, lines);
+    if (!WriteLines(file, lines)) {
+        std::fprintf(stderr, "terminal_bench: could not write %s\n", file.c_str());
+        return 1;
+    }
     std::vector<Contender> contenders;
     for (const std::string& picker : pickers)
         contenders.push_back(Contender{picker, {picker, file}, "", "ancel", {}, {}, {}, {}});
@@ -347,7 +319,10 @@ int PickLongLine(const Pane& pane, const std::string& picker, long long bytes, i
 {
     const std::string file = pane.directory + "/line.txt";
     const std::string output = pane.directory + "/output";
-    WriteLongLine(file, bytes);
+    if (!WriteLongLine(file, bytes)) {
+        std::fprintf(stderr, "terminal_bench: could not write %s\n", file.c_str());
+        return 1;
+    }
     const double fileMegabytes = static_cast<double>(FileSize(file)) / (1024.0 * 1024.0);
     std::vector<double> times, peaks;
     int failed = 0;

@@ -129,8 +129,6 @@ bool DesktopHost::ConnectDesktop()
 
 void DesktopHost::Disconnect()
 {
-    if (fonts_)
-        fonts_->Finish();
     views_.clear();
     terminal_.reset();
     dock_.reset();
@@ -138,9 +136,12 @@ void DesktopHost::Disconnect()
     if (application_)
         WaitForCompositor();
     application_.reset();
-    if (fonts_ && !desktop_)
-        UnloadFonts();
-    fonts_.reset();
+    if (fonts_) {
+        fonts_->Finish();
+        if (!desktop_)
+            UnloadFonts();
+        fonts_.reset();
+    }
 }
 
 MainWindowView* DesktopHost::ViewOf(const WindowObject& window) const

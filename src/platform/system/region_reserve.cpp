@@ -41,7 +41,9 @@ void RegionReserve::Work()
 {
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
-        changed_.wait(hold, [this] { return stopping_ || wanted_; });
+        // One region is kept ready and no more: a Take that comes while one
+        // is being made has the next one made only once that one is taken.
+        changed_.wait(hold, [this] { return stopping_ || (wanted_ && ready_ == nullptr); });
         if (stopping_)
             return;
         wanted_ = false;
@@ -52,11 +54,8 @@ void RegionReserve::Work()
         if (region != nullptr)
             ::madvise(region, size_, MADV_POPULATE_WRITE);
         hold.lock();
-        if (stopping_ || ready_ != nullptr) {
-            if (region != nullptr)
-                ::munmap(region, size_);
-            continue;
-        }
+        // Only this thread fills the reserve, so it is still empty; a region
+        // made as the reserve stops is unmapped with it.
         ready_ = region;
     }
 }

@@ -29,7 +29,7 @@ int SampledTextWidth(const EntryRows& rows, const QFontMetrics& metrics)
         std::size_t bytes;
     };
     // Bytes past what could be shown do not make a text any wider.
-    constexpr std::size_t counted = static_cast<std::size_t>(shownCharacters) * 4;
+    constexpr std::size_t counted = static_cast<std::size_t>(shownCharacters) * longestCharacterBytes;
     std::vector<Sampled> sample;
     for (int row : SampleRows(rows.Count())) {
         const char* text = rows.TextAt(row);

@@ -10,8 +10,6 @@ namespace zp::desktop {
 namespace {
 
 constexpr char32_t replacement = 0xFFFD;
-// No character takes more bytes than this.
-constexpr qsizetype longestSequence = 4;
 
 char32_t Visible(char32_t code)
 {
@@ -58,9 +56,7 @@ QString ShownText(const char* text, qsizetype limit)
 {
     if (text == nullptr)
         return {};
-    // Every character takes at least one byte and at most four, so the
-    // first limit characters lie within that many bytes times four.
-    const std::size_t reach = static_cast<std::size_t>(limit) * longestSequence;
+    const std::size_t reach = static_cast<std::size_t>(limit) * longestCharacterBytes;
     return Decoded(std::string_view(text, strnlen(text, reach)), limit);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <cstddef>
 
 namespace zp::desktop {
 
@@ -15,6 +16,9 @@ namespace zp::desktop {
 // column_fit.h), so a line of any length costs no more than this and
 // is cut where no column could show it anyway.
 inline constexpr qsizetype shownCharacters = 8192;
+// No character takes more bytes than this, so the first n characters of a
+// text lie within its first n times this many bytes.
+inline constexpr std::size_t longestCharacterBytes = 4;
 
 QString DisplayText(QByteArrayView bytes);
 
