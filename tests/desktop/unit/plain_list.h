@@ -1,11 +1,13 @@
-// A list whose nodes name their texts, built without the system model so
-// that a million entries cost only what they are.
+// A list whose nodes name their texts, linked as the model links lists but
+// without its memory blocks, so that a million entries cost only what
+// they are.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/exec.h"
+#include "platform/system/lists.h"
 
 namespace zp::desktop::test {
 
@@ -13,17 +15,11 @@ class PlainList {
 public:
     explicit PlainList(std::vector<std::string> lines) : texts_(std::move(lines)), nodes_(texts_.size())
     {
-        auto* head = reinterpret_cast<struct Node*>(&list_.lh_Head);
-        auto* tail = reinterpret_cast<struct Node*>(&list_.lh_Tail);
-        struct Node* previous = head;
+        InitList(list_);
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             nodes_[i].ln_Name = texts_[i].data();
-            nodes_[i].ln_Pred = previous;
-            previous->ln_Succ = &nodes_[i];
-            previous = &nodes_[i];
+            LinkTail(list_, nodes_[i]);
         }
-        previous->ln_Succ = tail;
-        list_.lh_TailPred = previous;
     }
 
     const struct List* List() const { return &list_; }

@@ -137,8 +137,6 @@ TEST(BlockAllocator, ALargeReleaseGoesBackAtOnceAndReleaseAllForgetsEverything)
     EXPECT_EQ(*allocator.Mark(again), 0);
 }
 
-}  // namespace
-
 // Regions made ahead on another thread hold blocks as any other: a list
 // that fills many regions keeps every block apart, marked and unwritten
 // by anyone else, and everything goes back at the end.
@@ -165,3 +163,5 @@ TEST(BlockAllocator, RegionsMadeAheadHoldBlocksAsAnyOther)
     EXPECT_EQ(allocator.Mark(blocks.front()), nullptr);
     EXPECT_EQ(allocator.Mark(blocks.back()), nullptr);
 }
+
+}  // namespace

@@ -73,13 +73,22 @@ stop_a11y() {
 }
 trap 'stop_a11y; stop_bus; stop_session' EXIT
 
+# Runs one command of accessible_tree.py, its output in a file named
+# after the command; on failure, fails with the message given and that
+# output.
+tree() {
+    local command=$1 message=$2
+    shift 2
+    timeout 60 "$python" "$here/accessible_tree.py" "$command" "$@" >"$SESSION_DIR/$command" 2>&1 ||
+        fail "$message$(cat "$SESSION_DIR/$command")"
+}
+
 # Compares the window's outline with the lines given.
 expect_outline() {
     local title=$1 expected
     shift
     expected=$(printf '%s\n' "$@")
-    timeout 60 "$python" "$here/accessible_tree.py" outline "$title" >"$SESSION_DIR/outline" 2>&1 ||
-        fail "the window could not be read: $(cat "$SESSION_DIR/outline")"
+    tree outline "the window could not be read: " "$title"
     [ "$(cat "$SESSION_DIR/outline")" = "$expected" ] ||
         fail "the window reads otherwise: expected
 $expected
@@ -88,8 +97,11 @@ $(cat "$SESSION_DIR/outline")"
 }
 
 press() {
-    timeout 60 "$python" "$here/accessible_tree.py" press "$@" >"$SESSION_DIR/press" 2>&1 ||
-        fail "could not press $2 \"$3\": $(cat "$SESSION_DIR/press")"
+    tree press "could not press $2 \"$3\": " "$@"
+}
+
+expect_current() {
+    tree current "" "$@"
 }
 
 # The list is named by the window's title, the button by its label with
@@ -141,11 +153,6 @@ case_title_translated() {
     press "Obst & Gemüse_1" "push button" Abbrechen
     finish_picker
     expect_output ''
-}
-
-expect_current() {
-    timeout 60 "$python" "$here/accessible_tree.py" current "$@" >"$SESSION_DIR/current" 2>&1 ||
-        fail "$(cat "$SESSION_DIR/current")"
 }
 
 # The entry the user is on is the selected item and has the focus, at

@@ -13,8 +13,8 @@ accessibility bus of the session.
       waits until the one selected list item of the window is named NAME
       and has the focus, as a screen reader finds the entry the user is on.
 
-Both wait for the window to appear on the bus (an application registers
-some time after its window is shown), and fail with status 1 and a message
+Each waits for the window to appear on the bus (an application registers
+some time after its window is shown), and fails with status 1 and a message
 on standard error when it does not, or when no such object is found.
 """
 
