@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <thread>
@@ -18,8 +19,11 @@ std::byte* MapOne()
     return region == MAP_FAILED ? nullptr : static_cast<std::byte*>(region);
 }
 
+std::atomic<int> mapsTried{0};
+
 std::byte* MapNone()
 {
+    ++mapsTried;
     return nullptr;
 }
 
@@ -51,13 +55,21 @@ TEST(RegionReserve, GivesRegionsMadeAheadZeroedAndWritable)
     }
 }
 
+// A failed map is tried again only when a region is next asked for, not
+// over and over on the reserve's thread.
 TEST(RegionReserve, WhenNoRegionCanBeMadeNoneIsGiven)
 {
-    zp::RegionReserve reserve(MapNone, regionSize);
-    for (int i = 0; i < 50; ++i) {
-        EXPECT_EQ(reserve.Take(), nullptr);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    mapsTried = 0;
+    constexpr int takes = 50;
+    {
+        zp::RegionReserve reserve(MapNone, regionSize);
+        for (int i = 0; i < takes; ++i) {
+            EXPECT_EQ(reserve.Take(), nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
+    EXPECT_GE(mapsTried, 1);
+    EXPECT_LE(mapsTried, takes);
 }
 
 }  // namespace
