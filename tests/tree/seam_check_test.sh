@@ -11,6 +11,12 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 copy=$(mktemp -d "${TMPDIR:-/tmp}/zp-seam.XXXXXX")
 trap 'rm -rf "$copy"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+# shellcheck source=../support/run_case.sh
+. "$here/../support/run_case.sh"
 cp -r "$ZP_SOURCE/src" "$ZP_SOURCE/tools" "$copy/"
 
 # The links of a sound build.
@@ -52,76 +58,88 @@ terminal=src/platform/desktop/terminal/terminal_window.cpp
 widget=src/platform/desktop/widgets/entry_rows.cpp
 model=src/platform/system/lists.cpp
 
-case $1 in
-sound_tree)
+case_sound_tree() {
     expect_pass
-    ;;
-terminal_may_use_qt_core)
+}
+
+case_terminal_may_use_qt_core() {
     plant "$terminal" '#include <QTimer>'
     expect_pass
-    ;;
-terminal_sees_widget)
+}
+
+case_terminal_sees_widget() {
     plant "$terminal" '#include "platform/desktop/widgets/entry_rows.h"'
     expect_failure "$terminal: includes \"platform/desktop/widgets/entry_rows.h\" of the widgets, which the terminal may not see"
-    ;;
-terminal_sees_qt_gui)
+}
+
+case_terminal_sees_qt_gui() {
     plant "$terminal" '#include <QWidget>'
     expect_failure "$terminal: includes <QWidget>, but the terminal sees nothing of Qt beyond Qt Core"
-    ;;
-widget_sees_terminal)
+}
+
+case_widget_sees_terminal() {
     plant "$widget" '#include "../terminal/terminal_text.h"'
     expect_failure "$widget: includes \"../terminal/terminal_text.h\" of the terminal"
-    ;;
-model_sees_qt)
+}
+
+case_model_sees_qt() {
     plant "$model" '#include <QString>'
     expect_failure "$model: includes <QString>, but the model sees no toolkit"
-    ;;
-model_sees_ncurses)
+}
+
+case_model_sees_ncurses() {
     plant "$model" '#  include <curses.h>'
     expect_failure "$model: includes <curses.h>, but the model sees no toolkit"
-    ;;
-model_sees_program)
+}
+
+case_model_sees_program() {
     plant "$model" '#include "main_window.h"'
     expect_failure "$model: includes \"main_window.h\" of the program"
-    ;;
-model_reads_environment)
+}
+
+case_model_reads_environment() {
     plant "$model" 'static const char* home = std::getenv("HOME");'
     expect_failure "$model: reads the environment, which the model is told by its host"
-    ;;
-model_sees_host)
+}
+
+case_model_sees_host() {
     plant "$model" '#include "platform/sim/sim_host.h"'
     expect_failure "$model: includes \"platform/sim/sim_host.h\" of the sim"
-    ;;
-sim_sees_desktop)
+}
+
+case_sim_sees_desktop() {
     plant src/platform/sim/sim_host.cpp '#include "platform/desktop/desktop_host.h"'
     expect_failure "src/platform/sim/sim_host.cpp: includes \"platform/desktop/desktop_host.h\" of the router"
-    ;;
-program_sees_model)
+}
+
+case_program_sees_model() {
     plant src/main.cpp '#include "platform/system/events.h"'
     expect_failure "src/main.cpp: includes \"platform/system/events.h\" of the model"
-    ;;
-program_sees_posix)
+}
+
+case_program_sees_posix() {
     plant src/about.cpp '#include <unistd.h>'
     expect_failure "src/about.cpp: includes <unistd.h>, but the program sees only the C and C++ library"
-    ;;
-include_of_no_file)
+}
+
+case_include_of_no_file() {
     plant src/about.cpp '#include "nowhere.h"'
     expect_failure "src/about.cpp: includes \"nowhere.h\", which is no file of the tree"
-    ;;
-terminal_links_widgets)
+}
+
+case_terminal_links_widgets() {
     link zp_terminal Qt6::Widgets
     expect_failure "zp_terminal: links Qt6::Widgets"
-    ;;
-terminal_links_gui_through_a_target)
+}
+
+case_terminal_links_gui_through_a_target() {
     link zp_terminal zp_widgets
     expect_failure "zp_terminal: links Qt6::Widgets"
-    ;;
-model_links_ncurses)
+}
+
+case_model_links_ncurses() {
     link zp_system PkgConfig::NCURSESW
     expect_failure "zp_system: links PkgConfig::NCURSESW"
-    ;;
-*)
-    echo "seam_check_test.sh: no case $1" >&2
-    exit 2
-    ;;
-esac
+}
+
+run_case "${1:-}"
