@@ -550,4 +550,64 @@ case_display_lost_under_terminal_window() {
     expect_output ''
 }
 
+# Picture N of the README's "In a terminal", the Nth block without a
+# language there.
+readme_picture() {
+    awk -v wanted="$1" '
+        /^## / { inside = ($0 == "## In a terminal") }
+        inside && !fenced && /^```$/ { fenced = 1; block++; next }
+        fenced && /^```$/ { fenced = 0; next }
+        fenced && block == wanted { print }
+    ' "$here/../../../README.md"
+}
+
+# True when the screen shows the picture in the file: its lines one under
+# the other, from the same column on.
+screen_shows() {
+    # Columns are counted in characters, box characters among them.
+    local LC_ALL=C.UTF-8 picture=() screen=() row col i prefix
+    mapfile -t picture <"$1"
+    mapfile -t screen < <(screen_text)
+    for ((row = 0; row + ${#picture[@]} <= ${#screen[@]}; row++)); do
+        [[ ${screen[row]} == *"${picture[0]}"* ]] || continue
+        prefix=${screen[row]%%"${picture[0]}"*}
+        col=${#prefix}
+        for ((i = 1; i < ${#picture[@]}; i++)); do
+            [[ ${screen[row + i]:col:${#picture[i]}} == "${picture[i]}" ]] || continue 2
+        done
+        return 0
+    done
+    return 1
+}
+
+wait_picture() {
+    local tries=0
+    until screen_shows "$1"; do
+        tries=$((tries + 1))
+        [ $tries -gt $((WINDOW_LIMIT * 10)) ] && fail "the screen never showed the README's picture:
+$(cat "$1")"
+        sleep 0.1
+    done
+}
+
+# The README's pictures are what the picker shows on the example file:
+# the window, then its Project menu.
+case_readme_pictures() {
+    local n
+    for n in 1 2; do
+        readme_picture $n >"$SESSION_DIR/picture-$n"
+        [ -s "$SESSION_DIR/picture-$n" ] || fail "the README has no picture $n under \"In a terminal\""
+    done
+    [ -z "$(readme_picture 3)" ] || fail "the README has a third picture under \"In a terminal\", which no case checks"
+    start_picker "$here/../../../examples/fruit.txt"
+    wait_picture "$SESSION_DIR/picture-1"
+    keys F10
+    wait_picture "$SESSION_DIR/picture-2"
+    keys Escape
+    wait_screen_gone "About..."
+    keys Escape
+    finish_picker
+    expect_output ''
+}
+
 run_case "${1:-}"
