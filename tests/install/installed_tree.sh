@@ -5,10 +5,6 @@
 # Needs: ZP_BUILD (the build tree), ZP_PICKER (the Zarnopicker built there).
 set -u
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 # shellcheck source=../support/run_case.sh
 . "$(dirname "$0")/../support/run_case.sh"
 

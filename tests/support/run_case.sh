@@ -1,8 +1,13 @@
 # shellcheck shell=bash
 # How a case script ends: the case named on its command line runs after
 # the set-up the script gives, if any, and says that it passed. Sourced
-# after fail is defined.
+# after the script's harness, if it has one: a fail defined there is kept.
 #   run_case "${1:-}" [SET-UP [ARG...]]
+declare -F fail >/dev/null || fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
 run_case() {
     # Not "name": the cases use that one for names of their own.
     local case_name=$1

@@ -15,10 +15,6 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 project=$(mktemp -d "${TMPDIR:-/tmp}/zp-cases.XXXXXX")
 trap 'rm -rf "$project"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 # shellcheck source=../support/run_case.sh
 . "$here/../support/run_case.sh"
 

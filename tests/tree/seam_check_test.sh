@@ -11,10 +11,6 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 copy=$(mktemp -d "${TMPDIR:-/tmp}/zp-seam.XXXXXX")
 trap 'rm -rf "$copy"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 # shellcheck source=../support/run_case.sh
 . "$here/../support/run_case.sh"
 cp -r "$ZP_SOURCE/src" "$ZP_SOURCE/tools" "$copy/"
