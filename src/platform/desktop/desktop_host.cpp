@@ -1,13 +1,13 @@
 #include "desktop_host.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <cstdlib>
 #include <unistd.h>
 
 #include "catalog_lookup.h"
 #include "compositor_sync.h"
-#include "desktop_screens.h"
 #include "display_probe.h"
-#include "display_watch.h"
 #include "dock_bus.h"
 #include "font_language.h"
 #include "font_warmup.h"
@@ -16,9 +16,9 @@
 #include "platform/system/task_signals.h"
 #include "qt_session.h"
 #include "session_bus.h"
-#include "terminal/terminal_host.h"
-#include "widgets/main_window_view.h"
-#include "widgets/requester_dialog.h"
+#include "screen.h"
+#include "terminal/text_screen.h"
+#include "widgets/widget_screen.h"
 
 namespace zp::desktop {
 
@@ -95,44 +95,32 @@ bool DesktopHost::ConnectDesktop()
     if (fonts_)
         fonts_->Finish();
     DecideSessionBus();
-    if (QCoreApplication::instance() == nullptr) {
+    if (QCoreApplication::instance() == nullptr)
         application_ = StartApplication();
-        // Without a display the terminal alone is the screen, and the
-        // toolkit's event loop runs without its graphical part.
-        if (!application_) {
-            terminal_ = TerminalHost::Open(true, [this] { AfterPost(); });
-            if (terminal_)
-                application_ = StartTerminalApplication();
-        }
+    if (std::unique_ptr<WidgetScreen> desktop =
+            WidgetScreen::Open([this] { AfterPost(); }, [this] { DisplayLost(); })) {
+        desktop_ = true;
+        screens_.push_back(std::move(desktop));
     }
-    desktop_ = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (desktop_) {
-        terminal_ = TerminalHost::Open(false, [this] { AfterPost(); });
-        watch_ = DisplayWatch::Start([this](WId id) { WindowGone(id); }, [this] { DisplayBroken(); });
+    // Without a desktop the terminal is "Workbench" too, and the toolkit's
+    // event loop runs without its graphical part.
+    if (std::unique_ptr<TextScreen> terminal = TextScreen::Open(!desktop_, [this] { AfterPost(); })) {
+        if (QCoreApplication::instance() == nullptr)
+            application_ = StartTerminalApplication();
+        screens_.push_back(std::move(terminal));
     }
-    if (!desktop_ && !terminal_)
+    if (screens_.empty())
         return false;
-    if (desktop_) {
-        for (const std::string& name : PublicScreenNames())
-            AddPublicScreen(name);
-        // "Workbench" came first and so is frontmost, unless the active
-        // window is on another screen.
-        if (QScreen* front = FrontDesktopScreen(); front != nullptr && front != QGuiApplication::primaryScreen())
-            if (ScreenRecord* record = FindScreen(front->name().toStdString()))
-                SetFrontScreen(*record);
-    }
-    if (terminal_)
-        terminal_->AddScreens();
+    for (const std::unique_ptr<Screen>& screen : screens_)
+        screen->AddPublicScreens();
     connected_ = true;
     return true;
 }
 
 void DesktopHost::Disconnect()
 {
-    views_.clear();
-    terminal_.reset();
+    screens_.clear();
     dock_.reset();
-    watch_.reset();
     if (application_)
         WaitForCompositor();
     application_.reset();
@@ -144,104 +132,76 @@ void DesktopHost::Disconnect()
     }
 }
 
-MainWindowView* DesktopHost::ViewOf(const WindowObject& window) const
+Screen* DesktopHost::ScreenNamed(std::string_view name) const
 {
-    auto found = views_.find(&window);
-    return found != views_.end() ? found->second.get() : nullptr;
+    for (const std::unique_ptr<Screen>& screen : screens_)
+        if (screen->OwnsScreen(name))
+            return screen.get();
+    return nullptr;
+}
+
+Screen* DesktopHost::ScreenShowing(const WindowObject& window) const
+{
+    for (const std::unique_ptr<Screen>& screen : screens_)
+        if (screen->Shows(window))
+            return screen.get();
+    return nullptr;
 }
 
 bool DesktopHost::ShowWindow(WindowObject& window)
 {
     if (!ConnectDesktop())
         return false;
-    if (terminal_ && terminal_->IsScreen(window.ScreenName()))
-        return terminal_->ShowWindow(window);
-    QScreen* screen = DesktopScreen(window.ScreenName());
-    if (screen == nullptr)
-        return false;
-    std::unique_ptr<MainWindowView>& view = views_[&window];
-    if (!view)
-        view = std::make_unique<MainWindowView>(window, [this] { AfterPost(); });
-    view->ShowOn(screen);
-    return true;
+    Screen* screen = ScreenNamed(window.ScreenName());
+    return screen != nullptr && screen->ShowWindow(window);
 }
 
-// Hiding a window that has just been replaced by its icon keeps it; any
-// other hiding is the window going away, and takes the view with it
-// before the program can release the list it shows.
 void DesktopHost::HideWindow(WindowObject& window)
 {
-    if (terminal_ && terminal_->Shows(&window))
-        return terminal_->HideWindow(window);
-    MainWindowView* view = ViewOf(window);
-    if (view != nullptr && !view->Iconified())
-        views_.erase(&window);
+    if (Screen* screen = ScreenShowing(window))
+        screen->HideWindow(window);
 }
 
 bool DesktopHost::ShowIcon(WindowObject& window)
 {
-    if (terminal_ && terminal_->Shows(&window))
-        return terminal_->ShowIcon(window);
-    MainWindowView* view = ViewOf(window);
-    if (view == nullptr)
-        return false;
-    view->Iconify();
-    return true;
+    Screen* screen = ScreenShowing(window);
+    return screen != nullptr && screen->ShowIcon(window);
 }
 
-// The icon goes away either because the window came back (it is shown
-// again) or because the window object is disposed of while iconified.
 void DesktopHost::HideIcon(WindowObject& window)
 {
-    if (terminal_ && terminal_->Shows(&window))
-        return terminal_->HideIcon(window);
-    MainWindowView* view = ViewOf(window);
-    if (view == nullptr)
-        return;
-    if (view->Iconified())
-        views_.erase(&window);
-    else
-        view->HideTrayIcon();
+    if (Screen* screen = ScreenShowing(window))
+        screen->HideIcon(window);
 }
 
 void DesktopHost::WindowToFront(WindowObject& window)
 {
-    if (MainWindowView* view = ViewOf(window)) {
-        view->ShowIfUnmapped();
-        view->raise();
-    }
+    if (Screen* screen = ScreenShowing(window))
+        screen->WindowToFront(window);
 }
 
 void DesktopHost::ActivateWindow(WindowObject& window)
 {
-    if (MainWindowView* view = ViewOf(window))
-        view->activateWindow();
+    if (Screen* screen = ScreenShowing(window))
+        screen->ActivateWindow(window);
 }
 
 void DesktopHost::ScreenToFront(ScreenRecord& screen)
 {
-    if (terminal_ && terminal_->IsScreen(screen.name))
-        return;
-    QScreen* desktopScreen = DesktopScreen(screen.name);
-    for (auto& [window, view] : views_)
-        if (view->isVisible() && view->screen() == desktopScreen)
-            view->BringToFront();
+    if (Screen* owner = ScreenNamed(screen.name))
+        owner->ScreenToFront(screen.name);
 }
 
+// A requester opens where its window is shown, and without one on the
+// default public screen.
 unsigned DesktopHost::RunRequester(RequesterObject& requester, WindowObject* parent)
 {
     if (!ConnectDesktop())
         return 0;
-    if (terminal_ && (!desktop_ || terminal_->Shows(parent)))
-        return terminal_->RunRequester(requester);
-    MainWindowView* owner = parent != nullptr ? ViewOf(*parent) : nullptr;
-    QWidget* over = owner != nullptr && owner->isVisible() && !owner->Iconified() ? owner : nullptr;
-    RequesterDialog dialog(requester, over);
-    requester_ = &dialog;
-    if (!watch_ || !watch_->IsBroken())
-        dialog.exec();
-    requester_ = nullptr;
-    return 0;
+    Screen* screen = parent != nullptr ? ScreenShowing(*parent) : nullptr;
+    if (screen == nullptr)
+        screen = ScreenNamed(defaultScreenName);
+    return screen != nullptr ? screen->RunRequester(requester, parent) : 0;
 }
 
 void DesktopHost::WaitForSignals(std::uint32_t mask)
@@ -283,24 +243,12 @@ bool DesktopHost::WithdrawApplication(std::uint32_t)
     return withdrawn;
 }
 
-void DesktopHost::WindowGone(WId id)
+// Nothing more can be drawn or read on the display: the window is closed
+// as its close gadget would close it. A window in the terminal is closed
+// too, since the toolkit's event loop, which the terminal shares, cannot
+// go on without the display.
+void DesktopHost::DisplayLost()
 {
-    for (auto& [window, view] : views_) {
-        if (view->internalWinId() == id) {
-            view->PostClose();
-            return;
-        }
-    }
-}
-
-// Nothing more can be drawn or read on the display: an open requester
-// gives up at once, and the window is closed. A window in the terminal is
-// closed too, since the toolkit's event loop, which the terminal shares,
-// cannot go on without the display.
-void DesktopHost::DisplayBroken()
-{
-    if (requester_ != nullptr)
-        requester_->reject();
     if (WindowObject* window = LiveWindowObject()) {
         PostCloseWindow(*window);
         AfterPost();

@@ -1,28 +1,29 @@
 // The live host: the system model's windows as real windows on the
-// user's desktop, its waits as the toolkit's event loop. The toolkit is
-// started when the first toolkit object is made, so everything before it
-// (the command line, the file) runs without a display. The controlling
-// terminal is a public screen too (see terminal_host.h); with neither a
-// display nor a terminal there are no public screens, and a window
-// cannot open.
+// user's desktop or in the terminal, its waits as the toolkit's event
+// loop. The toolkit is started when the first toolkit object is made, so
+// everything before it (the command line, the file) runs without a
+// display. The host holds a screen (screen.h) for the desktop where one
+// can be reached and one for the controlling terminal, and chooses, for
+// each window, the screen that owns its public screen or shows it; with
+// neither a display nor a terminal there are no public screens, and a
+// window cannot open.
 #pragma once
 
-#include <QApplication>
-#include <QEventLoop>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/system/host.h"
 #include "platform/system/window_object.h"
 
+class QCoreApplication;
+class QEventLoop;
+
 namespace zp::desktop {
 
-class DisplayWatch;
 class DockBus;
 class FontWarmup;
-class MainWindowView;
-class RequesterDialog;
-class TerminalHost;
+class Screen;
 
 class DesktopHost : public Host {
 public:
@@ -67,25 +68,23 @@ public:
     // Closes every window and ends the toolkit if this host started it.
     void Disconnect();
 
-    MainWindowView* ViewOf(const WindowObject& window) const;
+    // The screen that shows the window or its icon; null for none.
+    Screen* ScreenShowing(const WindowObject& window) const;
 
 private:
+    // The screen that owns the public screen of that name; null for none.
+    Screen* ScreenNamed(std::string_view name) const;
     void AfterPost();
-    // A window destroyed by another client, or the display lost: the
-    // windows it took are closed as their close gadgets would close them.
-    void WindowGone(WId id);
-    void DisplayBroken();
+    void DisplayLost();
 
     std::unique_ptr<FontWarmup> fonts_;  // from the start until the toolkit ends
     std::unique_ptr<QCoreApplication> application_;
     bool connectTried_ = false;
     bool connected_ = false;
+    // The desktop's screen opened, and the toolkit took the fonts.
     bool desktop_ = false;
-    std::map<const WindowObject*, std::unique_ptr<MainWindowView>> views_;
-    std::unique_ptr<TerminalHost> terminal_;
+    std::vector<std::unique_ptr<Screen>> screens_;  // the desktop's first
     std::unique_ptr<DockBus> dock_;
-    std::unique_ptr<DisplayWatch> watch_;
-    RequesterDialog* requester_ = nullptr;
     QEventLoop* waiting_ = nullptr;
     std::uint32_t waitMask_ = 0;
 };

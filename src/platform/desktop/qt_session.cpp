@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "desktop_identity.h"
 #include "display_probe.h"
 #include "font_language.h"
+#include "widgets/widget_screen.h"
 
 namespace zp::desktop {
 
@@ -33,7 +33,7 @@ void SilenceQt()
     ::setenv("QT_LOGGING_RULES", "*=false", 1);
 }
 
-std::unique_ptr<QApplication> StartApplication()
+std::unique_ptr<QCoreApplication> StartApplication()
 {
     SilenceQt();
     const std::optional<std::string> platform = ChoosePlatform(CurrentDisplayEnvironment());
@@ -41,10 +41,8 @@ std::unique_ptr<QApplication> StartApplication()
         return nullptr;
     ::setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
     SettleFontLanguage();
-    auto application = std::make_unique<QApplication>(applicationArgc, applicationArgv);
-    QApplication::setApplicationName(applicationName);
-    ClaimDesktopIdentity(*application);
-    QApplication::setQuitOnLastWindowClosed(false);
+    std::unique_ptr<QCoreApplication> application = WidgetScreen::StartApplication(applicationArgc, applicationArgv);
+    QCoreApplication::setApplicationName(applicationName);
     return application;
 }
 

@@ -5,14 +5,14 @@
 // program's streams.
 #pragma once
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <memory>
 
 namespace zp::desktop {
 
-// A new application on the platform the display probe chose; null when no
-// display can be reached.
-std::unique_ptr<QApplication> StartApplication();
+// A new widget application on the platform the display probe chose; null
+// when no display can be reached.
+std::unique_ptr<QCoreApplication> StartApplication();
 // The toolkit's event loop without a display, for the terminal alone.
 std::unique_ptr<QCoreApplication> StartTerminalApplication();
 

@@ -3,7 +3,15 @@
 #include <QTest>
 #include <cstring>
 
+#include "platform/desktop/widgets/widget_screen.h"
+
 namespace zp::desktop::test {
+
+MainWindowView* ViewOf(const DesktopHost& host, const WindowObject& window)
+{
+    auto* screen = dynamic_cast<WidgetScreen*>(host.ScreenShowing(window));
+    return screen != nullptr ? screen->ViewOf(window) : nullptr;
+}
 
 void DesktopTest::SetUp()
 {
@@ -63,7 +71,7 @@ MainWindowView* DesktopTest::OpenWindow()
         BuildWindow();
     if (window == nullptr || intuition->IDoMethod(window, WM_OPEN, nullptr) == 0)
         return nullptr;
-    MainWindowView* view = host.ViewOf(static_cast<WindowObject&>(*window));
+    MainWindowView* view = ViewOf(host, static_cast<WindowObject&>(*window));
     if (view != nullptr) {
         view->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(view));

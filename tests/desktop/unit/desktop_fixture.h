@@ -18,6 +18,10 @@
 
 namespace zp::desktop::test {
 
+// The window the desktop's screen shows for the object; null where the
+// host shows it nowhere, or not on the desktop.
+MainWindowView* ViewOf(const DesktopHost& host, const WindowObject& window);
+
 // The desktop host, with the model's reports of broken ownership kept.
 class RecordingHost : public DesktopHost {
 public:

@@ -27,6 +27,7 @@
 
 #include "about.h"
 #include "catalog_description.h"
+#include "desktop_fixture.h"
 #include "localisation.h"
 #include "main_window.h"
 #include "platform/desktop/catalog_lookup.h"
@@ -253,7 +254,7 @@ protected:
         EXPECT_EQ(OpenMainWindow(list), 1);
         if (MainWin_obj == nullptr)
             return shown;
-        MainWindowView* view = host.ViewOf(static_cast<WindowObject&>(*MainWin_obj));
+        MainWindowView* view = ViewOf(host, static_cast<WindowObject&>(*MainWin_obj));
         EXPECT_NE(view, nullptr);
         if (view == nullptr)
             return shown;

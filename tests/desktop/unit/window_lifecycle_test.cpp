@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "desktop_fixture.h"
-#include "platform/desktop/desktop_screens.h"
+#include "platform/desktop/widgets/desktop_screens.h"
 #include "platform/desktop/widgets/entry_list_view.h"
 #include "platform/desktop/widgets/requester_dialog.h"
 
@@ -36,7 +36,7 @@ TEST_F(WindowLifecycleTest, UnknownScreenGivesNoWindow)
 {
     BuildWindow("Picker", 200, 200, "NoSuchScreen");
     EXPECT_EQ(OpenWindow(), nullptr);
-    EXPECT_EQ(host.ViewOf(static_cast<WindowObject&>(*window)), nullptr);
+    EXPECT_EQ(ViewOf(host, static_cast<WindowObject&>(*window)), nullptr);
 }
 
 TEST_F(WindowLifecycleTest, WorkbenchIsTheDefaultScreenAndOthersGoByTheirNames)
@@ -98,7 +98,7 @@ TEST_F(WindowLifecycleTest, IconifyThenRestoreIsUniconifyAndOpenShowsItAgain)
     view->showNormal();
     EXPECT_EQ(NextInput(), WMHI_UNICONIFY);
     ASSERT_NE(intuition->IDoMethod(window, WM_OPEN, nullptr), 0u);
-    EXPECT_EQ(host.ViewOf(static_cast<WindowObject&>(*window)), view);
+    EXPECT_EQ(ViewOf(host, static_cast<WindowObject&>(*window)), view);
     EXPECT_FALSE(view->Iconified());
     EXPECT_TRUE(view->isVisible());
     EXPECT_FALSE(view->isMinimized());
