@@ -489,6 +489,21 @@ case_pubscreen_terminal_with_display() {
     expect_output 'banana\n'
 }
 
+# With a display, the requester of a window in the terminal opens over
+# it in the terminal, not on the desktop.
+case_about_on_terminal_with_display() {
+    start_display
+    start_picker "$fruit" PUBSCREEN Terminal TEXT
+    wait_screen apple
+    keys M-?
+    wait_screen "About Zarnopicker"
+    keys Enter
+    wait_screen_gone "About Zarnopicker"
+    keys Down Enter
+    finish_picker
+    expect_output 'banana\n'
+}
+
 case_workbench_with_display_is_not_terminal() {
     start_display
     start_picker "$fruit"
