@@ -6,13 +6,19 @@
 #   bash seam_check.sh ROOT QTCORE_DIR [LINKS]
 #
 # ROOT is a tree with src/ and tools/; QTCORE_DIR the folder of Qt Core's
-# headers; LINKS a file of lines "target lib;lib;..." as the build links
-# its libraries. Every violation is printed; the status is 1 if there was one.
+# headers, with Qt Widgets' beside it; LINKS a file of lines
+# "target lib;lib;..." as the build links its libraries. Every violation
+# is printed; the status is 1 if there was one.
 set -euo pipefail
 
 root=$1
 qtcore=$2
 links=${3:-}
+qtwidgets=${qtcore%/*}/QtWidgets
+if [[ ! -d $qtwidgets ]]; then
+    echo "seam_check: no Qt Widgets headers beside $qtcore" >&2
+    exit 2
+fi
 
 # The functions below answer in REPLY: the tree has a few thousand
 # includes, and a subshell for each would make the check slow.
@@ -41,9 +47,18 @@ declare -A sees=(
     [model]="model platform"
     [sim]="sim model platform"
     [router]="router widgets terminal model platform"
-    [widgets]="widgets model platform"
-    [terminal]="terminal model platform"
+    [widgets]="widgets router model platform"
+    [terminal]="terminal router model platform"
     [tools]="tools model"
+)
+
+# The router and the screens it routes to see each other through one
+# header each way: the router the header of each screen that declares its
+# screen object, a screen the screen interface.
+screen_interface=src/platform/desktop/screen.h
+declare -A screen_object=(
+    [widgets]=src/platform/desktop/widgets/widget_screen.h
+    [terminal]=src/platform/desktop/terminal/text_screen.h
 )
 
 c_library=" assert.h ctype.h errno.h float.h inttypes.h iso646.h limits.h locale.h math.h setjmp.h signal.h
@@ -71,6 +86,10 @@ is_terminal_library() {
     [[ $1 == curses.h || $1 == ncurses.h || $1 == ncursesw/* || $1 == term.h ]]
 }
 
+is_qt_widgets() {
+    [[ $1 == QtWidgets/* || -f $qtwidgets/$1 ]]
+}
+
 # Why a file of the layer may not include <name>; empty when it may.
 angle_rule() {
     local layer=$1 name=$2
@@ -92,7 +111,26 @@ angle_rule() {
     widgets)
         ! is_terminal_library "$name" || REPLY="sees nothing of the terminal"
         ;;
+    router)
+        ! is_qt_widgets "$name" || REPLY="sees nothing of Qt Widgets"
+        ;;
     esac
+}
+
+# Why a file of the layer may not include the tree's file TARGET; empty
+# when it may.
+quote_rule() {
+    local layer=$1 target=$2 of
+    layer_of "$target"
+    of=$REPLY
+    REPLY=
+    if [[ " ${sees[$layer]} " != *" $of "* ]]; then
+        REPLY="of the $of, which the $layer may not see"
+    elif [[ $layer == router && -n ${screen_object[$of]:-} && $target != "${screen_object[$of]}" ]]; then
+        REPLY="of the $of, which the router sees only through ${screen_object[$of]}"
+    elif [[ -n ${screen_object[$layer]:-} && $of == router && $target != "$screen_interface" ]]; then
+        REPLY="of the router, which a screen sees only through $screen_interface"
+    fi
 }
 
 # The path without "." and "dir/.." parts.
@@ -125,12 +163,17 @@ resolve() {
 }
 
 check_file() {
-    local file=$1 layer line name target
+    local file=$1 layer line name target seen_by_router=
     layer_of "$file"
     layer=$REPLY
     if [[ $layer == unknown ]]; then
         violation "$file: lies in no layer the seam knows"
         return
+    fi
+    # A screen object's header is part of what the router sees, and keeps
+    # to the router's rules as well as to its own layer's.
+    if [[ -n ${screen_object[$layer]:-} && $file == "${screen_object[$layer]}" ]]; then
+        seen_by_router=1
     fi
     while IFS= read -r line; do
         # The model is told what it needs of the process's environment.
@@ -141,6 +184,10 @@ check_file() {
             name=${BASH_REMATCH[1]}
             angle_rule "$layer" "$name"
             [[ -z $REPLY ]] || violation "$file: includes <$name>, but the $layer $REPLY"
+            if [[ -n $seen_by_router ]]; then
+                angle_rule router "$name"
+                [[ -z $REPLY ]] || violation "$file: includes <$name>, which the router would see through this header"
+            fi
         elif [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
             name=${BASH_REMATCH[1]}
             # The program's text identifiers are written by the build.
@@ -153,13 +200,22 @@ check_file() {
                 violation "$file: includes \"$name\", which is no file of the tree"
                 continue
             fi
-            layer_of "$target"
-            if [[ " ${sees[$layer]} " != *" $REPLY "* ]]; then
-                violation "$file: includes \"$name\" of the $REPLY, which the $layer may not see"
+            quote_rule "$layer" "$target"
+            [[ -z $REPLY ]] || violation "$file: includes \"$name\" $REPLY"
+            if [[ -n $seen_by_router ]]; then
+                quote_rule router "$target"
+                if [[ -n $REPLY ]]; then
+                    layer_of "$target"
+                    violation "$file: includes \"$name\" of the $REPLY, which the router would see through this header"
+                fi
             fi
         fi
     done <"$root/$file"
 }
+
+for file in "$screen_interface" "${screen_object[@]}"; do
+    [[ -f $root/$file ]] || violation "$file: the seam between the router and the screens names it, but it is no file of the tree"
+done
 
 while IFS= read -r file; do
     check_file "$file"

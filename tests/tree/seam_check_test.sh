@@ -53,6 +53,9 @@ expect_pass() {
 terminal=src/platform/desktop/terminal/terminal_window.cpp
 widget=src/platform/desktop/widgets/entry_rows.cpp
 model=src/platform/system/lists.cpp
+router=src/platform/desktop/desktop_host.cpp
+widget_screen=src/platform/desktop/widgets/widget_screen.h
+text_screen=src/platform/desktop/terminal/text_screen.h
 
 case_sound_tree() {
     expect_pass
@@ -76,6 +79,56 @@ case_terminal_sees_qt_gui() {
 case_widget_sees_terminal() {
     plant "$widget" '#include "../terminal/terminal_text.h"'
     expect_failure "$widget: includes \"../terminal/terminal_text.h\" of the terminal"
+}
+
+case_widget_sees_router() {
+    plant "$widget" '#include "../desktop_host.h"'
+    expect_failure "$widget: includes \"../desktop_host.h\" of the router, which a screen sees only through src/platform/desktop/screen.h"
+}
+
+case_terminal_sees_router() {
+    plant "$terminal" '#include "platform/desktop/qt_session.h"'
+    expect_failure "$terminal: includes \"platform/desktop/qt_session.h\" of the router, which a screen sees only through src/platform/desktop/screen.h"
+}
+
+case_router_may_use_qt_gui() {
+    plant "$router" '#include <QWindow>'
+    expect_pass
+}
+
+case_router_sees_qt_widgets() {
+    plant "$router" '#include <QDialog>'
+    expect_failure "$router: includes <QDialog>, but the router sees nothing of Qt Widgets"
+}
+
+case_router_sees_qt_widgets_by_module() {
+    plant src/platform/desktop/qt_session.h '#include <QtWidgets/QApplication>'
+    expect_failure "src/platform/desktop/qt_session.h: includes <QtWidgets/QApplication>, but the router sees nothing of Qt Widgets"
+}
+
+case_router_sees_widget() {
+    plant "$router" '#include "widgets/main_window_view.h"'
+    expect_failure "$router: includes \"widgets/main_window_view.h\" of the widgets, which the router sees only through $widget_screen"
+}
+
+case_router_sees_terminal_part() {
+    plant "$router" '#include "terminal/terminal_window.h"'
+    expect_failure "$router: includes \"terminal/terminal_window.h\" of the terminal, which the router sees only through $text_screen"
+}
+
+case_screen_object_header_sees_qt_widgets() {
+    plant "$widget_screen" '#include <QMainWindow>'
+    expect_failure "$widget_screen: includes <QMainWindow>, which the router would see through this header"
+}
+
+case_screen_object_header_sees_its_parts() {
+    plant "$text_screen" '#include "terminal_window.h"'
+    expect_failure "$text_screen: includes \"terminal_window.h\" of the terminal, which the router would see through this header"
+}
+
+case_screen_object_header_missing() {
+    rm "$copy/$text_screen"
+    expect_failure "$text_screen: the seam between the router and the screens names it, but it is no file of the tree"
 }
 
 case_model_sees_qt() {
