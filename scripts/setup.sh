@@ -17,6 +17,7 @@ packages=(
     dbus libglib2.0-bin dbus-x11                  # private session buses, gdbus, dbus-launch
     at-spi2-core python3-pyatspi                  # reading the window as a screen reader does
     libncurses-dev tmux                           # the terminal screen and its tests
+    locales                                       # the locale sources the letter-case test builds Turkish from
     sway wtype util-linux                         # end-to-end tests on a headless Wayland compositor
     clang-format shellcheck                       # the style checks on the tree
     scdoc man-db                                  # the manual page, and reading it

@@ -1,38 +1,11 @@
 #include "type_to_find.h"
 
-#include <clocale>
 #include <cstring>
-#include <cwctype>
-#include <locale.h>
 
-#include "utf8_decoder.h"
+#include "letter_case.h"
+#include "shown_text.h"
 
 namespace zp {
-
-namespace {
-
-constexpr char32_t replacement = 0xFFFD;
-
-// Case mapping from the C library's UTF-8 locale, which knows every
-// alphabet; it is opened by name, so the user's own locale settings play
-// no part. Where it is missing only ASCII letters fold.
-locale_t CaseLocale()
-{
-    static const locale_t locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-    return locale;
-}
-
-}  // namespace
-
-char32_t FoldCase(char32_t character)
-{
-    if (character < 0x80)
-        return character >= U'A' && character <= U'Z' ? character - U'A' + U'a' : character;
-    const locale_t locale = CaseLocale();
-    if (locale == locale_t{})
-        return character;
-    return static_cast<char32_t>(::towlower_l(static_cast<wint_t>(character), locale));
-}
 
 bool StartsWithFolded(const char* text, std::u32string_view prefix)
 {
@@ -44,13 +17,10 @@ bool StartsWithFolded(const char* text, std::u32string_view prefix)
     for (const char32_t wanted : prefix) {
         if (*at == '\0')
             return false;
-        char32_t code = 0;
-        const std::size_t length = Utf8SequenceLength(std::string_view(at, ::strnlen(at, 4)), 0, &code);
-        if (length == 0)
-            code = replacement;
-        if (FoldCase(code) != wanted)
+        const ShownCharacter shown = ShownCharacterAt(std::string_view(at, ::strnlen(at, 4)), 0);
+        if (FoldCase(shown.code) != wanted)
             return false;
-        at += length != 0 ? length : 1;
+        at += shown.length;
     }
     return true;
 }

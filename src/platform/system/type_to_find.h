@@ -1,6 +1,6 @@
 // Typing in a list jumps to the next entry whose text starts with what
-// has been typed, letters compared without regard to case in any
-// alphabet. While the typing goes on the highlighted entry itself still
+// has been typed, letters compared as letter_case.h compares them and
+// entries read as shown_text.h shows them. While the typing goes on the highlighted entry itself still
 // counts, so "c" then "h" stays on "cherry" rather than passing it; after
 // a pause, or once another key has been used, the next letter starts a
 // new search below the highlighted entry. The search wraps around the end
@@ -35,11 +35,7 @@ private:
     Clock::time_point lastTyped_{};
 };
 
-// The character as its case-blind comparisons see it.
-char32_t FoldCase(char32_t character);
-
-// True when the UTF-8 text starts with the case-folded prefix. A byte
-// that is no valid UTF-8 stands for U+FFFD, as the screens show it.
+// True when the text, as it is shown, starts with the case-folded prefix.
 bool StartsWithFolded(const char* text, std::u32string_view prefix);
 
 }  // namespace zp

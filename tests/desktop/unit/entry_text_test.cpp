@@ -1,5 +1,6 @@
-// An entry's bytes as the list shows them: decoded, invalid bytes shown
-// rather than dropped, and no more of a long line than can be seen.
+// An entry's bytes as the list's text: each shown character (see
+// shown_text_test.cpp) in UTF-16, and no more of a long line than can be
+// seen.
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 namespace zp::desktop::test {
 namespace {
 
-TEST(EntryText, BytesAreDecodedAndOddOnesShown)
+TEST(EntryText, ShownCharactersBecomeTheToolkitsText)
 {
     struct Case {
         const char* name;
@@ -20,15 +21,10 @@ TEST(EntryText, BytesAreDecodedAndOddOnesShown)
     const Case cases[] = {
         {"ascii", "plain", u"plain"},
         {"two-byte", "caf\xC3\xA9", u"caf\u00E9"},
-        {"four-byte", "\xF0\x9F\x8D\x8E", u"\U0001F34E"},
-        {"lone continuation", "a\x80z", u"a\uFFFDz"},
-        {"latin-1 byte", "caf\xE9!", u"caf\uFFFD!"},
-        {"cut sequence", "\xE2\x82", u"\uFFFD\uFFFD"},
-        {"overlong", "\xC0\xAF", u"\uFFFD\uFFFD"},
-        {"surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
-        {"beyond unicode", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"carriage return", "line\r", u"line\u240D"},
-        {"tab and delete", "a\tb\x7F", u"a\u2409b\u2421"},
+        {"four-byte, a surrogate pair", "\xF0\x9F\x8D\x8E", u"\U0001F34E"},
+        {"the last before a pair", "\xEF\xBF\xBF", u"\uFFFF"},
+        {"the first of a pair", "\xF0\x90\x80\x80", u"\U00010000"},
+        {"a bad byte and a control character", "a\x80\tz", u"a\uFFFD\u2409z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -84,8 +84,6 @@ TEST(TypeToFind, FoldingComparesOnlyWhatThePrefixNeeds)
     EXPECT_TRUE(StartsWithFolded("\xE2\x82", U"\uFFFD\uFFFD")) << "a cut sequence is one U+FFFD a byte";
     EXPECT_TRUE(StartsWithFolded(nullptr, U""));
     EXPECT_FALSE(StartsWithFolded(nullptr, U"a"));
-    EXPECT_EQ(FoldCase(U'\u0416'), U'\u0436');
-    EXPECT_EQ(FoldCase(U'7'), U'7');
 }
 
 }  // namespace

@@ -148,11 +148,8 @@ TEST_F(Utf8Locale, AMarkedLabelDropsItsMarkAndKeepsTheKey)
     }
 }
 
-TEST(TerminalText, KeysMatchInEitherCase)
+TEST(TerminalText, ACharacterAndItsBytes)
 {
-    EXPECT_TRUE(SameKey(U'q', U'Q'));
-    EXPECT_TRUE(SameKey(U'?', U'?'));
-    EXPECT_FALSE(SameKey(U'q', U'w'));
     EXPECT_EQ(Utf8Bytes(U'\u00dc'), "\xc3\x9c");
     EXPECT_EQ(Utf8Bytes(U'\U0001F600'), "\xf0\x9f\x98\x80");
     EXPECT_EQ(FirstCharacter("\xc3\x9c" "ber"), U'\u00dc');

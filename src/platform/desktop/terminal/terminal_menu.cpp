@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/system/letter_case.h"
+
 namespace zp::desktop {
 
 namespace {
@@ -185,7 +187,7 @@ std::optional<UWORD> TerminalMenu::CommandFor(char32_t key) const
     for (std::size_t menu = 0; menu < menus_.size(); ++menu)
         for (std::size_t item = 0; item < menus_[menu].items.size(); ++item) {
             const Item& candidate = menus_[menu].items[item];
-            if (!candidate.separator && candidate.key != 0 && SameKey(candidate.key, key))
+            if (!candidate.separator && candidate.key != 0 && SameLetter(candidate.key, key))
                 return FULLMENUNUM(menu, item, NOSUB);
         }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/system/letter_case.h"
 #include "platform/system/window_object.h"
 
 namespace zp::desktop {
@@ -110,7 +111,7 @@ void TerminalRequester::Handle(const TerminalEvent& event)
         break;
     case TerminalEvent::Kind::Character:
     case TerminalEvent::Kind::Alt:
-        closes = event.character == ' ' || (button_.key != 0 && SameKey(event.character, button_.key));
+        closes = event.character == ' ' || (button_.key != 0 && SameLetter(event.character, button_.key));
         break;
     case TerminalEvent::Kind::Mouse: {
         const CellRect box = Box();

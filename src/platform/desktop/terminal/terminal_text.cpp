@@ -4,15 +4,14 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
 
+#include "platform/system/shown_text.h"
 #include "platform/system/utf8_decoder.h"
 
 namespace zp::desktop {
 
 namespace {
 
-constexpr char32_t replacement = 0xFFFD;
 // A terminal cell holds a base character and at most four combining ones.
 constexpr std::size_t cellCharacters = 5;
 // A cell's bytes: each of its characters takes at most four.
@@ -25,19 +24,11 @@ TextCell Cell(char32_t code, int width, bool substitute)
 
 TextCell Substitute(TerminalCharset charset)
 {
-    return Cell(charset == TerminalCharset::Utf8 ? replacement : U'?', 1, true);
+    return Cell(charset == TerminalCharset::Utf8 ? replacementCharacter : U'?', 1, true);
 }
 
 void AddUtf8(TextCells& cells, char32_t code)
 {
-    if (code < 0x20) {
-        cells.push_back(Cell(0x2400 + code, 1, false));
-        return;
-    }
-    if (code == 0x7F) {
-        cells.push_back(Cell(0x2421, 1, false));
-        return;
-    }
     const int width = ::wcwidth(static_cast<wchar_t>(code));
     if (width < 0) {
         cells.push_back(Substitute(TerminalCharset::Utf8));
@@ -72,18 +63,14 @@ TextCells DecodeCells(std::string_view bytes, TerminalCharset charset, int colum
     int width = 0;
     for (std::size_t at = 0; at < bytes.size() && width <= columns;) {
         const std::size_t before = cells.size();
-        char32_t code = 0;
-        const std::size_t length = Utf8SequenceLength(bytes, at, &code);
-        if (length == 0) {
+        const ShownCharacter shown = ShownCharacterAt(bytes, at);
+        if (!shown.decoded)
             cells.push_back(Substitute(charset));
-            ++at;
-        } else {
-            if (charset == TerminalCharset::Utf8)
-                AddUtf8(cells, code);
-            else
-                AddAscii(cells, code);
-            at += length;
-        }
+        else if (charset == TerminalCharset::Utf8)
+            AddUtf8(cells, shown.code);
+        else
+            AddAscii(cells, shown.code);
+        at += shown.length;
         if (cells.size() != before)
             width += cells.back().width;
     }
@@ -129,12 +116,6 @@ char32_t FirstCharacter(std::string_view text)
         return 0;
     char32_t code = 0;
     return Utf8SequenceLength(text, 0, &code) != 0 ? code : 0;
-}
-
-bool SameKey(char32_t a, char32_t b)
-{
-    const auto lower = [](char32_t c) { return static_cast<char32_t>(std::towlower(static_cast<wint_t>(c))); };
-    return lower(a) == lower(b);
 }
 
 std::string Utf8Bytes(char32_t c)

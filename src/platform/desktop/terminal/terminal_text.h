@@ -1,9 +1,8 @@
-// How an entry's bytes look in a terminal: one cell per column. The
-// bytes are decoded as UTF-8; a byte outside a valid sequence and a
-// character the terminal cannot show become a marked substitute, a
-// control character its visible symbol, so nothing reaches the terminal
-// raw. A wide character takes two columns; a combining character joins
-// the cell before it. The bytes the program prints are never touched.
+// An entry's bytes as terminal cells, one per column, shown as on every
+// screen (see shown_text.h). A byte outside a valid sequence and a
+// character the terminal cannot show become a marked substitute, so
+// nothing reaches the terminal raw. A wide character takes two columns;
+// a combining character joins the cell before it.
 #pragma once
 
 #include <climits>
@@ -46,8 +45,6 @@ MarkedLabel DecodeMarkedLabel(std::string_view label, TerminalCharset charset);
 
 // The first character of a UTF-8 text (0 for an empty or invalid one).
 char32_t FirstCharacter(std::string_view text);
-// The same letter in either case, for keys (ASCII and Latin letters).
-bool SameKey(char32_t a, char32_t b);
 // A character as UTF-8 bytes.
 std::string Utf8Bytes(char32_t character);
 

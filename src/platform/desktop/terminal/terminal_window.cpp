@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/system/events.h"
+#include "platform/system/letter_case.h"
 #include "platform/system/raw_keys.h"
 #include "platform/system/type_to_find.h"
 #include "platform/system/window_object.h"
@@ -331,7 +332,7 @@ void TerminalWindow::HandleAlt(char32_t key)
     if (const std::optional<UWORD> code = menu_.CommandFor(key)) {
         PostMenuPick(window_, {*code});
         Posted();
-    } else if (cancel_.key != 0 && SameKey(key, cancel_.key)) {
+    } else if (cancel_.key != 0 && SameLetter(key, cancel_.key)) {
         PostGadgetUp(window_, 1);
         Posted();
     }
