@@ -429,8 +429,8 @@ case_what_users_notice() {
     done 3<<ROWS
 typing finds a line in either case|mixed.txt|b Enter|Banana
 typing an upper-case letter finds a lower-case line|mixed.txt|C Enter|cherry
-Page Down moves a page of rows|thirty.txt|PageDown PageDown Enter|17
-Page Up moves back a page|thirty.txt|End PageUp Enter|22
+Page Down moves a page of rows but one|thirty.txt|PageDown PageDown Enter|15
+Page Up moves back a page of rows but one|thirty.txt|End PageUp Enter|23
 a click picks the line shown after scrolling|thirty.txt|End wait:│23 click:$((first_entry + 2)),$((left + 3))|25
 Esc closes the About box|mixed.txt|M-? wait:About_Zarnopicker Escape gone:About_Zarnopicker Down Enter|Banana
 ROWS

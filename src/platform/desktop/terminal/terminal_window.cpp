@@ -5,6 +5,7 @@
 
 #include "platform/system/events.h"
 #include "platform/system/letter_case.h"
+#include "platform/system/list_keys.h"
 #include "platform/system/raw_keys.h"
 #include "platform/system/type_to_find.h"
 #include "platform/system/window_object.h"
@@ -42,6 +43,21 @@ std::optional<UWORD> RawKeyOf(const TerminalEvent& event)
     case TerminalKey::Backspace: return rawKeyBackspace;
     case TerminalKey::Delete: return rawKeyDelete;
     case TerminalKey::Function: return RawKeyOfFunctionKey(event.function);
+    default: return std::nullopt;
+    }
+}
+
+std::optional<ListKey> ListKeyOf(TerminalKey key)
+{
+    switch (key) {
+    case TerminalKey::Up: return ListKey::Up;
+    case TerminalKey::Down: return ListKey::Down;
+    case TerminalKey::PageUp: return ListKey::PageUp;
+    case TerminalKey::PageDown: return ListKey::PageDown;
+    case TerminalKey::Home: return ListKey::Home;
+    case TerminalKey::End: return ListKey::End;
+    case TerminalKey::Return:
+    case TerminalKey::Enter: return ListKey::Choose;
     default: return std::nullopt;
     }
 }
@@ -250,24 +266,15 @@ void TerminalWindow::HandleKey(const TerminalEvent& event)
 {
     PostKey(event);
     typing_.Forget();
-    const long page = std::max(1, Place().list.rows);
-    switch (event.key) {
-    case TerminalKey::Up: MoveTo(current_ - 1); break;
-    case TerminalKey::Down: MoveTo(current_ + 1); break;
-    case TerminalKey::PageUp: MoveTo(current_ - page); break;
-    case TerminalKey::PageDown: MoveTo(current_ + page); break;
-    case TerminalKey::Home: MoveTo(0); break;
-    case TerminalKey::End: MoveTo(rows_.Count() - 1); break;
-    case TerminalKey::Return:
-    case TerminalKey::Enter:
-        if (rows_.CountUpTo(1) > 0)
-            Choose(current_);
-        break;
-    case TerminalKey::Function:
-        if (event.function == 10)
-            menu_.Open();
-        break;
-    default: break;
+    if (const std::optional<ListKey> key = ListKeyOf(event.key)) {
+        const long row = HighlightAfter(*key, current_, Place().list.rows, CountRows());
+        if (row < 0)
+            return;
+        current_ = row;
+        if (*key == ListKey::Choose)
+            Choose(row);
+    } else if (event.key == TerminalKey::Function && event.function == 10) {
+        menu_.Open();
     }
 }
 
@@ -347,16 +354,20 @@ void TerminalWindow::Type(char32_t character)
         MoveTo(*found);
 }
 
+// The list is counted no further than the highlight needs.
+CountUpTo TerminalWindow::CountRows()
+{
+    return [this](long enough) { return rows_.CountUpTo(enough); };
+}
+
 void TerminalWindow::MoveTo(long row)
 {
-    const long last = rows_.CountUpTo(row + 1) - 1;
-    current_ = std::max(0L, std::min(row, last));
+    current_ = std::max(0L, KeptRow(row, CountRows()));
 }
 
 void TerminalWindow::Choose(long row)
 {
-    PostListRelease(window_, ListRelease{static_cast<LONG>(row), rows_.NodeAt(row), LBRE_NORMAL});
-    Posted();
+    ChooseRow(window_, row, rows_.NodeAt(row), afterPost_);
 }
 
 // Every key with a raw code reaches the window object as the system's

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/system/list_keys.h"
 #include "platform/system/type_to_find.h"
 #include "terminal_canvas.h"
 #include "terminal_menu.h"
@@ -69,6 +70,7 @@ private:
     void HandleMenu(const TerminalEvent& event);
     void HandleAlt(char32_t key);
     void Type(char32_t character);
+    CountUpTo CountRows();
     void MoveTo(long row);
     void Choose(long row);
     void PostKey(const TerminalEvent& event);

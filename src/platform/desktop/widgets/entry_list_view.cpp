@@ -11,6 +11,7 @@
 #include "column_fit.h"
 #include "entry_list_accessible.h"
 #include "entry_text.h"
+#include "qt_keys.h"
 
 namespace zp::desktop {
 
@@ -69,11 +70,16 @@ int EntryListView::RowAt(QPoint point) const
     return row < rows_.Count() ? static_cast<int>(row) : -1;
 }
 
+CountUpTo EntryListView::CountRows() const
+{
+    return [count = rows_.Count()](long enough) { return std::min<long>(count, enough); };
+}
+
 void EntryListView::SetCurrentRow(int row)
 {
-    if (rows_.Count() == 0)
+    row = static_cast<int>(KeptRow(row, CountRows()));
+    if (row < 0)
         return;
-    row = std::clamp(row, 0, rows_.Count() - 1);
     QScrollBar* vertical = verticalScrollBar();
     vertical->setValue(ValueShowing(scroll_, vertical->value(), row, rowHeight_, viewport()->height()));
     if (row == current_)
@@ -174,16 +180,19 @@ void EntryListView::scrollContentsBy(int, int)
     viewport()->update();
 }
 
-bool EntryListView::Navigate(int key)
+void EntryListView::Answer(ListKey key)
 {
-    const int page = std::max(1, viewport()->height() / rowHeight_ - 1);
+    const long row = HighlightAfter(key, current_, viewport()->height() / rowHeight_, CountRows());
+    if (row < 0)
+        return;
+    SetCurrentRow(static_cast<int>(row));
+    if (key == ListKey::Choose)
+        choose_(static_cast<int>(row));
+}
+
+bool EntryListView::ScrollAcross(int key)
+{
     switch (key) {
-    case Qt::Key_Up: SetCurrentRow(current_ - 1); return true;
-    case Qt::Key_Down: SetCurrentRow(current_ + 1); return true;
-    case Qt::Key_PageUp: SetCurrentRow(current_ - page); return true;
-    case Qt::Key_PageDown: SetCurrentRow(current_ + page); return true;
-    case Qt::Key_Home: SetCurrentRow(0); return true;
-    case Qt::Key_End: SetCurrentRow(rows_.Count() - 1); return true;
     case Qt::Key_Left: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
     case Qt::Key_Right: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
     default: return false;
@@ -193,18 +202,10 @@ bool EntryListView::Navigate(int key)
 void EntryListView::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const bool chooseKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (chooseKey && modifiers == Qt::NoModifier) {
-        typing_.Forget();
-        if (current_ >= 0)
-            choose_(current_);
-        event->accept();
-        return;
-    }
+    const Qt::KeyboardModifiers commandKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     // Only text typed without a command key goes on with a search; a
     // modifier pressed on its way to a capital letter does not end one.
-    const bool typing = !event->text().isEmpty() && event->text().front().isPrint() &&
-                        (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    const bool typing = !event->text().isEmpty() && event->text().front().isPrint() && (modifiers & commandKeys) == 0;
     if (typing) {
         Search(event->text());
         event->accept();
@@ -212,11 +213,20 @@ void EntryListView::keyPressEvent(QKeyEvent* event)
     }
     if (!ModifierKey(event->key()))
         typing_.Forget();
-    if ((modifiers & (Qt::AltModifier | Qt::MetaModifier)) == 0 && Navigate(event->key())) {
+    // Return and Enter choose only when pressed on their own; the other
+    // keys move with Shift or Ctrl held too, but leave Alt and the command
+    // key to the menus and the buttons.
+    const std::optional<ListKey> listKey = ListKeyOfQtKey(event->key());
+    const Qt::KeyboardModifiers held =
+        listKey == ListKey::Choose ? modifiers : modifiers & (Qt::AltModifier | Qt::MetaModifier);
+    if (held == Qt::NoModifier && listKey) {
+        Answer(*listKey);
         event->accept();
-        return;
+    } else if (held == Qt::NoModifier && ScrollAcross(event->key())) {
+        event->accept();
+    } else {
+        event->ignore();
     }
-    event->ignore();
 }
 
 void EntryListView::mousePressEvent(QMouseEvent* event)

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "entry_rows.h"
+#include "platform/system/list_keys.h"
 #include "platform/system/type_to_find.h"
 #include "row_scroll.h"
 
@@ -54,7 +55,9 @@ private:
     std::int64_t TopPixel() const;
     void UpdateScrollBars();
     void Widen(int textWidth);
-    bool Navigate(int key);
+    CountUpTo CountRows() const;
+    void Answer(ListKey key);
+    bool ScrollAcross(int key);
     // Tells a screen reader of the current row.
     void TellFocus();
     void TellCurrent();

@@ -16,6 +16,7 @@
 #include "entry_rows.h"
 #include "entry_text.h"
 #include "platform/system/events.h"
+#include "platform/system/list_keys.h"
 #include "platform/system/raw_keys.h"
 #include "platform/system/window_placement.h"
 #include "qt_keys.h"
@@ -135,8 +136,7 @@ void MainWindowView::BuildMenus()
 
 void MainWindowView::Choose(int row)
 {
-    PostListRelease(window_, ListRelease{row, list_->Rows().NodeAt(row), LBRE_NORMAL});
-    Posted();
+    ChooseRow(window_, row, list_->Rows().NodeAt(row), afterPost_);
 }
 
 void MainWindowView::Posted()

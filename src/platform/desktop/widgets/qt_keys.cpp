@@ -32,6 +32,17 @@ constexpr std::array<std::pair<int, UWORD>, 17> otherKeys{{
     {Qt::Key_Space, rawKeySpace},
 }};
 
+constexpr std::array<std::pair<int, ListKey>, 8> listKeys{{
+    {Qt::Key_Up, ListKey::Up},
+    {Qt::Key_Down, ListKey::Down},
+    {Qt::Key_PageUp, ListKey::PageUp},
+    {Qt::Key_PageDown, ListKey::PageDown},
+    {Qt::Key_Home, ListKey::Home},
+    {Qt::Key_End, ListKey::End},
+    {Qt::Key_Return, ListKey::Choose},
+    {Qt::Key_Enter, ListKey::Choose},
+}};
+
 }  // namespace
 
 std::optional<UWORD> RawKeyOfQtKey(int qtKey)
@@ -43,6 +54,14 @@ std::optional<UWORD> RawKeyOfQtKey(int qtKey)
     for (const auto& [key, code] : otherKeys)
         if (key == qtKey)
             return code;
+    return std::nullopt;
+}
+
+std::optional<ListKey> ListKeyOfQtKey(int qtKey)
+{
+    for (const auto& [key, listKey] : listKeys)
+        if (key == qtKey)
+            return listKey;
     return std::nullopt;
 }
 
