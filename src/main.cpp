@@ -139,6 +139,55 @@ static BOOL ScreenStillListed(struct Screen *wanted)
     return found;
 }
 
+/* Drops an interface and closes its library, each only if it is held. */
+static void CloseLibraryInterface(struct Interface *iface, struct Library *base)
+{
+    if (iface != NULL)
+    {
+        IExec->DropInterface(iface);
+    }
+    if (base != NULL)
+    {
+        IExec->CloseLibrary(base);
+    }
+}
+
+/* The catalog is closed while the locale interface is still held. */
+static void CloseLocale(void)
+{
+    if (MyCatalog != NULL)
+    {
+        ILocale->CloseCatalog(MyCatalog);
+        MyCatalog = NULL;
+    }
+    CloseLibraryInterface(ILocale, LocaleBase);
+    ILocale = NULL;
+    LocaleBase = NULL;
+}
+
+static void CloseLibraries(void)
+{
+    CloseLibraryInterface(IApplication, ApplicationBase);
+    IApplication = NULL;
+    ApplicationBase = NULL;
+    CloseLibraryInterface(IIntuition, IntuitionBase);
+    IIntuition = NULL;
+    IntuitionBase = NULL;
+    CloseLibraryInterface(IGraphics, GraphicsBase);
+    IGraphics = NULL;
+    GraphicsBase = NULL;
+    CloseLocale();
+}
+
+static void DeleteIconPort(void)
+{
+    if (MyAppIconPort != NULL)
+    {
+        IExec->FreeSysObject(ASOT_PORT, MyAppIconPort);
+        MyAppIconPort = NULL;
+    }
+}
+
 /* Releases, in the reverse order of acquisition, whatever was acquired. */
 static void ShutDown(void)
 {
@@ -149,57 +198,9 @@ static void ShutDown(void)
     }
     FreeContentList(UserList);
     UserList = NULL;
-    if (MyAppIconPort != NULL)
-    {
-        IExec->FreeSysObject(ASOT_PORT, MyAppIconPort);
-        MyAppIconPort = NULL;
-    }
+    DeleteIconPort();
     UnregisterMyApplication();
-    if (IApplication != NULL)
-    {
-        IExec->DropInterface(IApplication);
-        IApplication = NULL;
-    }
-    if (ApplicationBase != NULL)
-    {
-        IExec->CloseLibrary(ApplicationBase);
-        ApplicationBase = NULL;
-    }
-    if (IIntuition != NULL)
-    {
-        IExec->DropInterface(IIntuition);
-        IIntuition = NULL;
-    }
-    if (IntuitionBase != NULL)
-    {
-        IExec->CloseLibrary(IntuitionBase);
-        IntuitionBase = NULL;
-    }
-    if (IGraphics != NULL)
-    {
-        IExec->DropInterface(IGraphics);
-        IGraphics = NULL;
-    }
-    if (GraphicsBase != NULL)
-    {
-        IExec->CloseLibrary(GraphicsBase);
-        GraphicsBase = NULL;
-    }
-    if (MyCatalog != NULL)
-    {
-        ILocale->CloseCatalog(MyCatalog);
-        MyCatalog = NULL;
-    }
-    if (ILocale != NULL)
-    {
-        IExec->DropInterface(ILocale);
-        ILocale = NULL;
-    }
-    if (LocaleBase != NULL)
-    {
-        IExec->CloseLibrary(LocaleBase);
-        LocaleBase = NULL;
-    }
+    CloseLibraries();
 }
 
 int main(int argc, char **argv)
