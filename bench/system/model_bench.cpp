@@ -33,9 +33,8 @@
 #include "platform/dos.h"
 #include "platform/exec.h"
 #include "platform/intuition.h"
-#include "platform/system/events.h"
+#include "platform/system/boot.h"
 #include "platform/system/host.h"
-#include "platform/system/reset.h"
 
 #include "../bench_files.h"
 
@@ -96,21 +95,14 @@ class Model {
 public:
     explicit Model(Checks checks) : host_(checks)
     {
-        zp::ResetSystem();
-        zp::InstallHost(&host_);
         std::string missing;
-        if (!zp::OpenToolkitClasses(&missing)) {
+        if (!zp::BootSystem(host_, &missing)) {
             std::fprintf(stderr, "model_bench: %s missing\n", missing.c_str());
             std::exit(1);
         }
         list_ = static_cast<struct List*>(IExec->AllocSysObjectTags(ASOT_LIST, ASO_NoTrack, FALSE, TAG_END));
     }
-    ~Model()
-    {
-        zp::CloseToolkitClasses();
-        zp::InstallHost(nullptr);
-        zp::ResetSystem();
-    }
+    ~Model() { zp::HaltSystem(); }
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 

@@ -162,8 +162,8 @@ case_sim_sees_desktop() {
 }
 
 case_program_sees_model() {
-    plant src/main.cpp '#include "platform/system/events.h"'
-    expect_failure "src/main.cpp: includes \"platform/system/events.h\" of the model"
+    plant src/main.cpp '#include "platform/system/boot.h"'
+    expect_failure "src/main.cpp: includes \"platform/system/boot.h\" of the model"
 }
 
 case_program_sees_posix() {

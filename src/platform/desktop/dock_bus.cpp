@@ -3,7 +3,7 @@
 #include <QDBusMessage>
 
 #include "platform/application.h"
-#include "platform/system/events.h"
+#include "platform/system/application_registry.h"
 #include "qt_session.h"
 #include "session_bus.h"
 

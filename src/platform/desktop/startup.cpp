@@ -14,7 +14,8 @@
 #include <unistd.h>
 
 #include "desktop_host.h"
-#include "platform/system/events.h"
+#include "platform/system/boot.h"
+#include "platform/system/holdings.h"
 
 extern "C" int __real_main(int argc, char** argv);
 extern "C" int __wrap_main(int argc, char** argv);
@@ -31,13 +32,12 @@ void BeforeMain()
     // the write fails quietly instead of ending the program by a signal,
     // and the command ends with its status 0.
     std::signal(SIGPIPE, SIG_IGN);
-    zp::InstallHost(&TheHost);
-    TheHost.PrepareToolkit();
     std::string missing;
-    if (!zp::OpenToolkitClasses(&missing)) {
+    if (!zp::BootSystem(TheHost, &missing)) {
         std::fprintf(stderr, "Zarnopicker: the toolkit class %s is missing\n", missing.c_str());
         _exit(exitClassMissing);
     }
+    TheHost.PrepareToolkit();
 }
 
 // A debug build says on standard error what the program left held; the
@@ -45,17 +45,16 @@ void BeforeMain()
 void ReportHeld()
 {
 #ifndef NDEBUG
-    for (const std::string& line : zp::OutstandingAcquisitions())
+    for (const std::string& line : zp::ProgramHoldings())
         std::fprintf(stderr, "Zarnopicker: %s\n", line.c_str());
 #endif
 }
 
 void AfterMain()
 {
-    zp::CloseToolkitClasses();
     ReportHeld();
     TheHost.Disconnect();
-    zp::InstallHost(nullptr);
+    zp::HaltSystem();
 }
 
 }  // namespace

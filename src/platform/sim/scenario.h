@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/exec.h"
-#include "platform/system/events.h"
 #include "platform/system/host.h"
+#include "platform/system/screens.h"
 
 namespace zp::sim {
 

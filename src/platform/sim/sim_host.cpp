@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "platform/system/events.h"
+#include "platform/system/application_registry.h"
 #include "platform/system/journal.h"
+#include "platform/system/screens.h"
 #include "platform/system/window_object.h"
 
 namespace zp::sim {

@@ -1,7 +1,6 @@
 // Making a simulated system from scenario text: the host with its journal,
-// installed as the model's host, and the scenario's screens added. The
-// start-up of Zarnopicker-sim uses it, and so can tests that run the model
-// in-process.
+// and the model booted for it with the scenario's screens. The start-up of
+// Zarnopicker-sim uses it, and so can tests that run the model in-process.
 #pragma once
 
 #include <memory>
@@ -15,12 +14,17 @@ namespace zp::sim {
 // Parses the text and opens its journal; empty with the reason in *error.
 std::unique_ptr<SimHost> MakeSimHost(std::string_view scenarioText, std::string* error);
 
-// Installs the host and adds the scenario's screens that are not open yet,
-// bringing the scenario's front screen to the front.
-void InstallSimHost(SimHost& host);
+// Boots the model for the host as the start-up of Zarnopicker-sim does:
+// no fault counts the toolkit classes it opens, and the scenario's screens
+// are added after them, its front screen brought to the front. False, with
+// the class named in *missing, when the scenario lacks one. HaltSystem
+// (platform/system/boot.h) is the way back.
+bool BootSimSystem(SimHost& host, std::string* missing);
 
-// A simulated system for the length of a scope, for in-process tests.
-// Throws std::invalid_argument when the scenario cannot be read.
+// A simulated host installed for the length of a scope on the model as it
+// stands, with the scenario's screens that are not open yet, for tests of
+// the host itself. Throws std::invalid_argument when the scenario cannot
+// be read.
 class ScopedSimHost {
 public:
     explicit ScopedSimHost(std::string_view scenarioText);

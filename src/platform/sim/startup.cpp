@@ -3,6 +3,10 @@
 // the simulated system is made from the scenario named by the environment,
 // and after main the ledger decides the exit status. The command line is
 // the program's own and is not looked at here.
+//
+// The executable is linked with main wrapped, so that the start-up's own
+// code runs when main returns, while the model it reads and halts is
+// still alive; an exit handler would run after some of it had gone.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,8 +15,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/system/events.h"
+#include "platform/system/boot.h"
+#include "platform/system/holdings.h"
 #include "sim_setup.h"
+
+extern "C" int __real_main(int argc, char** argv);
+extern "C" int __wrap_main(int argc, char** argv);
 
 namespace {
 
@@ -34,37 +42,31 @@ std::string ScenarioText(const char* path) {
     return text.str();
 }
 
+void BeforeMain() {
+    const char* path = std::getenv("ZARNOPICKER_SCENARIO");
+    bool named = path && *path;
+    std::string error;
+    TheHost = zp::sim::MakeSimHost(named ? ScenarioText(path) : std::string(), &error);
+    if (!TheHost) Refuse(std::string(named ? path : "scenario") + ": " + error);
+    std::string missing;
+    if (!zp::sim::BootSimSystem(*TheHost, &missing))
+        TheHost->Stop(zp::sim::ExitClassMissing, missing + " is missing; the program cannot start");
+}
+
 void AfterMain() {
-    TheHost->SetCounting(false);
-    zp::CloseToolkitClasses();
     TheHost->ReportFaults();
-    if (TheHost->ReportLedger(zp::OutstandingAcquisitions())) return;
+    const bool clean = TheHost->ReportLedger(zp::ProgramHoldings());
+    zp::HaltSystem();
+    if (clean) return;
     std::fflush(stdout);
     _exit(zp::sim::ExitLedgerBreach);
 }
 
-struct StartUp {
-    StartUp() {
-        const char* path = std::getenv("ZARNOPICKER_SCENARIO");
-        bool named = path && *path;
-        std::string error;
-        TheHost = zp::sim::MakeSimHost(named ? ScenarioText(path) : std::string(), &error);
-        if (!TheHost) Refuse(std::string(named ? path : "scenario") + ": " + error);
-        zp::sim::InstallSimHost(*TheHost);
-
-        TheHost->SetCounting(false);
-        std::string missing;
-        if (!zp::OpenToolkitClasses(&missing))
-            TheHost->Stop(zp::sim::ExitClassMissing, missing + " is missing; the program cannot start");
-        TheHost->SetCounting(true);
-
-        // The exit handler reads the ledger, so the ledger must be built
-        // before the handler is registered in order to outlive it.
-        (void)zp::OutstandingAcquisitions();
-        std::atexit(AfterMain);
-    }
-};
-
-StartUp TheStartUp;
-
 }  // namespace
+
+int __wrap_main(int argc, char** argv) {
+    BeforeMain();
+    const int status = __real_main(argc, argv);
+    AfterMain();
+    return status;
+}

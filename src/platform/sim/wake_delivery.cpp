@@ -2,7 +2,9 @@
 // model, after checking that it can happen in the state the program is in.
 #include <type_traits>
 
-#include "platform/system/events.h"
+#include "platform/system/application_registry.h"
+#include "platform/system/screens.h"
+#include "platform/system/window_input_queue.h"
 #include "sim_host.h"
 
 namespace zp::sim {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "../application.h"
-#include "events.h"
 #include "host.h"
 #include "journal.h"
 #include "ledger.h"

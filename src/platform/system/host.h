@@ -10,7 +10,8 @@
 // program waits.
 //
 // A host never calls into the program. It delivers an event by handing it
-// to the model (see events.h), which queues it and sets a signal bit.
+// to the model (window_input_queue.h, application_registry.h), which
+// queues it and sets a signal bit.
 #pragma once
 
 #include <cstdint>

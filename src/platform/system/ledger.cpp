@@ -16,6 +16,7 @@ struct Entry {
     Kind kind;
     Duty duty;
     bool live;
+    Holder holder;
     std::uint32_t number;
     std::uint64_t order;
     std::uint32_t size;  // of a memory block
@@ -194,12 +195,12 @@ void Forget(State& s, const void* key)
     s.entries.erase(found);
 }
 
-void Insert(Kind kind, const void* key, std::string what, Duty duty, std::uint32_t size)
+void Insert(Kind kind, const void* key, std::string what, Duty duty, Holder holder, std::uint32_t size)
 {
     State& s = LedgerBook();
     Forget(s, key);
     const std::uint32_t number = ++s.counters[static_cast<std::size_t>(kind)];
-    s.entries.emplace(key, Entry{kind, duty, true, number, ++s.order, size, std::move(what)});
+    s.entries.emplace(key, Entry{kind, duty, true, holder, number, ++s.order, size, std::move(what)});
     if (IsBlock(kind))
         ++s.blockEntries;
 }
@@ -216,15 +217,15 @@ void Insert(Kind kind, const void* key, std::string what, Duty duty, std::uint32
 
 }  // namespace
 
-void Enter(Kind kind, const void* key, std::string what, Duty duty)
+void Enter(Kind kind, const void* key, std::string what, Duty duty, Holder holder)
 {
-    Insert(kind, key, std::move(what), duty, 0);
+    Insert(kind, key, std::move(what), duty, holder, 0);
 }
 
 void EnterBlock(Kind kind, const void* key, Duty duty, std::uint32_t size)
 {
     if (FullChecks() && CurrentHost().KeepsJournal()) {
-        Insert(kind, key, std::string(), duty, size);
+        Insert(kind, key, std::string(), duty, Holder::Program, size);
         return;
     }
     State& s = LedgerBook();
@@ -309,12 +310,12 @@ void Breach(std::string_view what)
     CurrentHost().Breach(what);
 }
 
-std::vector<std::string> Outstanding()
+std::vector<std::string> Outstanding(Holder holder)
 {
     State& s = LedgerBook();
     std::vector<std::pair<const void*, Entry*>> held;
     for (auto& [key, entry] : s.entries)
-        if (entry.live && entry.duty == Duty::Release)
+        if (entry.live && entry.duty == Duty::Release && entry.holder == holder)
             held.emplace_back(key, &entry);
     std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
     std::vector<std::string> lines;
@@ -322,7 +323,7 @@ std::vector<std::string> Outstanding()
         const Ref ref(entry);
         lines.push_back("leak: " + ref.Handle() + " (" + ref.What() + ")");
     }
-    if (!s.anyMarked)
+    if (!s.anyMarked || holder != Holder::Program)
         return lines;
     if (!FullChecks()) {
         // Counted only: a line for each kind of block still held.

@@ -1,15 +1,16 @@
-// The registry of everything the program holds: each acquisition is
-// entered with a handle name and a description and struck off exactly
-// once. Wrong releases and uses are reported to the host as breaches;
-// the model then goes on without touching what was released.
+// The registry of everything the program and its run-time start-up hold:
+// each acquisition is entered with a handle name, a description and its
+// holder, and struck off exactly once. Wrong releases and uses are
+// reported to the host as breaches; the model then goes on without
+// touching what was released.
 //
-// Memory blocks and list browser nodes come from the block allocator and
-// may number in the millions. For a host that keeps a journal they are
-// entered like everything else, numbered and described; for any other
-// host only their state is kept, in their allocator marks, so that the
-// protection costs one byte a block. Their handles then carry no number.
-// For a host that does not check in full, what is still held of them at
-// the end is told by a count per kind.
+// Memory blocks and list browser nodes come from the block allocator, may
+// number in the millions and are always the program's. For a host that
+// keeps a journal they are entered like everything else, numbered and
+// described; for any other host only their state is kept, in their
+// allocator marks, so that the protection costs one byte a block. Their
+// handles then carry no number. For a host that does not check in full,
+// what is still held of them at the end is told by a count per kind.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +35,7 @@ enum class Kind {
     App,
     Msg,
     Class,
-    ClassLibrary,    // a toolkit class's library base, held by the start-up
+    ClassLibrary,    // a toolkit class's library base
     ClassInterface,  // and its interface
     Lock,
     Menu,
@@ -47,8 +48,12 @@ enum class Duty {
     None,       // not the program's: only named, for the journal
 };
 
+// Who holds an entry: the program, or the run-time start-up around main
+// (the toolkit classes it opens before main and closes after it).
+enum class Holder : std::uint8_t { Program, StartUp };
+
 // Enters a new live entry under key.
-void Enter(Kind kind, const void* key, std::string what, Duty duty);
+void Enter(Kind kind, const void* key, std::string what, Duty duty, Holder holder = Holder::Program);
 // Enters a block of the block allocator: a memory block of size bytes
 // (Kind::Mem) or a list browser node (Kind::Node, no size). It is
 // described from its kind, duty and size only when a report needs it.
@@ -77,7 +82,8 @@ bool UseAsEither(Kind kind, Kind other, const void* key, std::string_view call);
 
 void Breach(std::string_view what);
 
-std::vector<std::string> Outstanding();
+// A line for each live entry of the holder that must be released.
+std::vector<std::string> Outstanding(Holder holder);
 
 void Reset();
 

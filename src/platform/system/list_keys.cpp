@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "events.h"
+#include "window_input_queue.h"
 
 namespace zp {
 

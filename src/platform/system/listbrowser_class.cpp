@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "block_allocator.h"
-#include "events.h"
 #include "host.h"
 #include "journal.h"
 #include "ledger.h"
 #include "libraries.h"
+#include "window_object.h"
 
 namespace zp {
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "events.h"
 #include "host.h"
 #include "journal.h"
 #include "ledger.h"

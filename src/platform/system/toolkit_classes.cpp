@@ -1,7 +1,6 @@
 #include <deque>
 #include <string>
 
-#include "events.h"
 #include "host.h"
 #include "journal.h"
 #include "ledger.h"
@@ -55,9 +54,10 @@ void Open(std::deque<Opened<IFace>>& store, const char* name, ObjectClass kind, 
     opened.iface.Name = "main";
     opened.iface.Version = 1;
     const std::string what = std::string(name) + " opened by the start-up";
-    ledger::Enter(ledger::Kind::ClassLibrary, &opened.library, what, ledger::Duty::Release);
-    ledger::Enter(ledger::Kind::ClassInterface, &opened.iface, what, ledger::Duty::Release);
-    ledger::Enter(ledger::Kind::Class, &opened.cls, what, ledger::Duty::Release);
+    constexpr ledger::Holder startUp = ledger::Holder::StartUp;
+    ledger::Enter(ledger::Kind::ClassLibrary, &opened.library, what, ledger::Duty::Release, startUp);
+    ledger::Enter(ledger::Kind::ClassInterface, &opened.iface, what, ledger::Duty::Release, startUp);
+    ledger::Enter(ledger::Kind::Class, &opened.cls, what, ledger::Duty::Release, startUp);
     base = &opened.library;
     iface = &opened.iface;
 }

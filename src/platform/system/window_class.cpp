@@ -2,7 +2,6 @@
 
 #include <deque>
 
-#include "events.h"
 #include "host.h"
 #include "journal.h"
 #include "ledger.h"
@@ -13,6 +12,7 @@
 #include "objects.h"
 #include "screens.h"
 #include "task_signals.h"
+#include "window_input_queue.h"
 
 namespace zp {
 

@@ -1,6 +1,7 @@
 // The toolkit's objects as a host sees them: the window object with its
 // layout tree, menu strip and input queue, and the About requester. A
-// host reads these to show a window; only the model changes them.
+// host reads these to show a window; only the model changes them (a host
+// adds to a window's input queue through window_input_queue.h).
 #pragma once
 
 #include <cstdint>
@@ -10,10 +11,12 @@
 #include <vector>
 
 #include "../intuition.h"
-#include "events.h"
 #include "window_placement.h"
 
 namespace zp {
+
+class WindowObject;
+struct ScreenRecord;
 
 enum class ObjectClass { Window, Layout, ListBrowser, Button, Requester };
 
@@ -21,6 +24,15 @@ struct LayoutChild {
     Object* object = nullptr;
     long weightedWidth = 100;
     long weightedHeight = 100;
+};
+
+// The list browser's state as a release leaves it; WM_HANDLEINPUT applies
+// it to the gadget when it takes the release off the queue, so that each
+// queued release is read with its own selection.
+struct ListRelease {
+    LONG selected = -1;
+    struct Node* node = nullptr;
+    ULONG relEvent = LBRE_NORMAL;
 };
 
 // One event waiting in a window object's input queue.
@@ -107,5 +119,28 @@ public:
     std::string BodyText() const;
     std::string GadgetText() const;
 };
+
+// The window object most recently created and not yet disposed of, or null.
+WindowObject* LiveWindowObject();
+
+struct WindowView {
+    std::string title;
+    std::string iconTitle;
+    std::string screen;
+    long width = 0;
+    long height = 0;
+    bool open = false;                       // shown on its screen
+    bool iconified = false;                  // replaced by its icon
+    const struct List* shownList = nullptr;  // the list browser's LISTBROWSER_Labels
+    const struct Menu* menuStrip = nullptr;
+    std::string buttonLabel;  // GA_Text of the button gadget
+};
+WindowView DescribeWindow(const WindowObject& window);
+
+// The node at a position of the window's shown list (0-based), or null.
+struct Node* ShownNode(const WindowObject& window, long index);
+// The column text of a list browser node as it draws it, or null for a
+// node that is not a live one of the class; not journaled.
+const char* NodeText(const struct Node* node);
 
 }  // namespace zp

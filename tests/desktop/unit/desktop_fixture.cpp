@@ -15,10 +15,8 @@ MainWindowView* ViewOf(const DesktopHost& host, const WindowObject& window)
 
 void DesktopTest::SetUp()
 {
-    ResetSystem();
-    InstallHost(&host);
     std::string missing;
-    ASSERT_TRUE(OpenToolkitClasses(&missing)) << missing;
+    ASSERT_TRUE(BootSystem(host, &missing)) << missing;
     struct Library* base = IExec->OpenLibrary("intuition.library", 52);
     ASSERT_NE(base, nullptr);
     intuition = reinterpret_cast<IntuitionIFace*>(IExec->GetInterface(base, "main", 1, nullptr));
@@ -39,9 +37,7 @@ void DesktopTest::TearDown()
     Dispose();
     FreeList();
     EXPECT_TRUE(host.breaches.empty()) << host.breaches.front();
-    CloseToolkitClasses();
-    InstallHost(nullptr);
-    ResetSystem();
+    HaltSystem();
 }
 
 Object* DesktopTest::BuildWindow(const char* title, long width, long height, const char* screen)

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "platform/intuition.h"
-#include "platform/system/events.h"
-#include "platform/system/reset.h"
+#include "platform/system/boot.h"
 #include "platform/system/window_object.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/widgets/main_window_view.h"

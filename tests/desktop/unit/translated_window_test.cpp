@@ -35,8 +35,8 @@
 #include "platform/desktop/widgets/main_window_view.h"
 #include "platform/desktop/widgets/requester_dialog.h"
 #include "platform/system/catalog_search.h"
-#include "platform/system/events.h"
-#include "platform/system/reset.h"
+#include "platform/system/boot.h"
+#include "platform/system/holdings.h"
 #include "platform/system/window_object.h"
 #include "program_state.h"
 #include "translation.h"
@@ -164,10 +164,8 @@ protected:
             ::unsetenv(variable);
         }
         std::memcpy(savedMenu, MainMenu, sizeof savedMenu);
-        ResetSystem();
-        InstallHost(&host);
         std::string missing;
-        ASSERT_TRUE(OpenToolkitClasses(&missing)) << missing;
+        ASSERT_TRUE(BootSystem(host, &missing)) << missing;
         LocaleBase = IExec->OpenLibrary("locale.library", 52);
         ASSERT_NE(LocaleBase, nullptr);
         ILocale = reinterpret_cast<struct LocaleIFace*>(IExec->GetInterface(LocaleBase, "main", 1, nullptr));
@@ -205,12 +203,10 @@ protected:
         if (LocaleBase != nullptr)
             IExec->CloseLibrary(LocaleBase);
         LocaleBase = nullptr;
-        CloseToolkitClasses();
         EXPECT_TRUE(host.breaches.empty()) << host.breaches.front();
-        const std::vector<std::string> outstanding = OutstandingAcquisitions();
-        EXPECT_TRUE(outstanding.empty()) << outstanding.front();
-        InstallHost(nullptr);
-        ResetSystem();
+        const std::vector<std::string> held = ProgramHoldings();
+        EXPECT_TRUE(held.empty()) << held.front();
+        HaltSystem();
         for (const char* variable : LocaleVariables)
             ::unsetenv(variable);
         for (const auto& [variable, value] : savedLocale)

@@ -1,6 +1,6 @@
 // A simulated system in the test's own process, fresh for each test: the
-// toolkit classes opened as the start-up opens them, and at the end the
-// check that everything taken was given back exactly once.
+// model booted as the start-up boots it, and at the end the check that
+// everything taken was given back exactly once.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/sim/sim_setup.h"
-#include "platform/system/events.h"
-#include "platform/system/reset.h"
+#include "platform/system/boot.h"
+#include "platform/system/holdings.h"
 #include "sim_run.h"
 
 namespace zptest {
@@ -22,29 +22,28 @@ protected:
 
     void SetUp() override
     {
-        zp::ResetSystem();
-        host = std::make_unique<zp::sim::ScopedSimHost>("journal \"" + dir.Path() + "/journal\"\n" + Scenario());
-        host->Host().SetCounting(false);
+        std::string error;
+        host = zp::sim::MakeSimHost("journal \"" + dir.Path() + "/journal\"\n" + Scenario(), &error);
+        ASSERT_NE(host, nullptr) << error;
         std::string missing;
-        ASSERT_TRUE(zp::OpenToolkitClasses(&missing)) << missing;
-        host->Host().SetCounting(true);
+        ASSERT_TRUE(zp::sim::BootSimSystem(*host, &missing)) << missing;
     }
 
     void TearDown() override
     {
-        host->Host().SetCounting(false);
-        zp::CloseToolkitClasses();
-        EXPECT_TRUE(host->Host().Breaches().empty()) << host->Host().Breaches().front();
-        const auto outstanding = zp::OutstandingAcquisitions();
-        EXPECT_TRUE(outstanding.empty()) << outstanding.front();
+        if (host != nullptr) {
+            EXPECT_TRUE(host->Breaches().empty()) << host->Breaches().front();
+            const auto held = zp::ProgramHoldings();
+            EXPECT_TRUE(held.empty()) << held.front();
+        }
+        zp::HaltSystem();
         host.reset();
-        zp::ResetSystem();
     }
 
     std::string Journal() const { return ReadFile(dir.Path() + "/journal"); }
 
     TempDir dir;
-    std::unique_ptr<zp::sim::ScopedSimHost> host;
+    std::unique_ptr<zp::sim::SimHost> host;
 };
 
 }  // namespace zptest

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/sim/sim_setup.h"
-#include "platform/system/events.h"
+#include "platform/system/screens.h"
 
 namespace zp::sim {
 namespace {

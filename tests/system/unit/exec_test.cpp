@@ -40,12 +40,12 @@ TEST_F(ExecTest, TrackedListIsReclaimedButAPortIsALeak)
     ASSERT_NE(IExec->AllocSysObjectTags(ASOT_LIST, ASO_NoTrack, FALSE, TAG_END), nullptr);
     auto* port = static_cast<struct MsgPort*>(IExec->AllocSysObjectTags(ASOT_PORT, ASO_NoTrack, FALSE, TAG_END));
     ASSERT_NE(port, nullptr);
-    const auto outstanding = ProgramHolds();
+    const auto outstanding = ProgramHoldings();
     ASSERT_EQ(outstanding.size(), 1u);
     EXPECT_NE(outstanding[0].find("port#1"), std::string::npos);
 
     IExec->FreeSysObject(ASOT_PORT, port);
-    EXPECT_TRUE(ProgramHolds().empty());
+    EXPECT_TRUE(ProgramHoldings().empty());
     IExec->FreeSysObject(ASOT_PORT, port);
     EXPECT_TRUE(Breached("double release of port#1"));
 }
@@ -55,7 +55,7 @@ TEST_F(ExecTest, MemoryIsTrackedAndBadReleasesNeverReachTheAllocator)
     void* block = IExec->AllocVecTags(6, TAG_END);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(host.journal.back(), "AllocVecTags(6, {}) -> mem#1");
-    EXPECT_EQ(ProgramHolds().size(), 1u);
+    EXPECT_EQ(ProgramHoldings().size(), 1u);
     IExec->FreeVec(block);
     IExec->FreeVec(block);
     EXPECT_TRUE(Breached("double release of mem#1"));
@@ -64,7 +64,7 @@ TEST_F(ExecTest, MemoryIsTrackedAndBadReleasesNeverReachTheAllocator)
     EXPECT_TRUE(Breached("never acquired"));
     IExec->FreeVec(nullptr);
     EXPECT_EQ(host.breaches.size(), 2u);
-    EXPECT_TRUE(ProgramHolds().empty());
+    EXPECT_TRUE(ProgramHoldings().empty());
 }
 
 TEST_F(ExecTest, EachAcquisitionAsksForItsFaultOnceWithItsDetail)
@@ -91,7 +91,7 @@ TEST_F(ExecTest, EachAcquisitionAsksForItsFaultOnceWithItsDetail)
         EXPECT_EQ(host.asked[0].first, each.kind);
         EXPECT_EQ(host.asked[0].second, each.detail);
     }
-    EXPECT_TRUE(ProgramHolds().empty());
+    EXPECT_TRUE(ProgramHoldings().empty());
 }
 
 TEST_F(ExecTest, WaitReturnsPendingSignalsAtOnceAndAsksTheHostOtherwise)

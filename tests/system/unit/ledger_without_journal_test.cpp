@@ -11,9 +11,10 @@
 
 #include "platform/exec.h"
 #include "platform/intuition.h"
-#include "platform/system/events.h"
+#include "platform/system/boot.h"
+#include "platform/system/holdings.h"
 #include "platform/system/host.h"
-#include "platform/system/reset.h"
+#include "platform/system/window_object.h"
 
 namespace {
 
@@ -37,20 +38,13 @@ class LedgerWithoutJournal : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        zp::ResetSystem();
-        zp::InstallHost(&host);
         std::string missing;
-        ASSERT_TRUE(zp::OpenToolkitClasses(&missing)) << missing;
+        ASSERT_TRUE(zp::BootSystem(host, &missing)) << missing;
         list = static_cast<struct List*>(IExec->AllocSysObjectTags(ASOT_LIST, ASO_NoTrack, FALSE, TAG_END));
         ASSERT_FALSE(host.KeepsJournal()) << "a host keeps no journal unless it says so";
     }
 
-    void TearDown() override
-    {
-        zp::CloseToolkitClasses();
-        zp::InstallHost(nullptr);
-        zp::ResetSystem();
-    }
+    void TearDown() override { zp::HaltSystem(); }
 
     STRPTR Text(const char* from)
     {
@@ -81,15 +75,6 @@ protected:
         return false;
     }
 
-    std::vector<std::string> Held() const
-    {
-        std::vector<std::string> held;
-        for (const std::string& line : zp::OutstandingAcquisitions())
-            if (line.find("opened by the start-up") == std::string::npos)
-                held.push_back(line);
-        return held;
-    }
-
     SilentHost host;
     struct List* list = nullptr;
 };
@@ -98,13 +83,13 @@ TEST_F(LedgerWithoutJournal, EntriesReleasedInTheProgramsOrderLeaveNothingAndNoB
 {
     for (const char* line : {"one", "", "three"})
         Entry(line);
-    EXPECT_EQ(Held().size(), 6u);
+    EXPECT_EQ(zp::ProgramHoldings().size(), 6u);
     while (struct Node* node = IExec->RemHead(list)) {
         IExec->FreeVec(TextOf(node));
         IListBrowser->FreeListBrowserNode(node);
     }
     EXPECT_TRUE(host.breaches.empty()) << host.breaches.front();
-    EXPECT_TRUE(Held().empty()) << Held().front();
+    EXPECT_TRUE(zp::ProgramHoldings().empty()) << zp::ProgramHoldings().front();
 }
 
 TEST_F(LedgerWithoutJournal, WrongReleasesAndUsesAreReported)
@@ -146,19 +131,19 @@ TEST_F(LedgerWithoutJournal, WrongReleasesAndUsesAreReported)
             EXPECT_EQ(host.breaches.front(), each.reported) << each.what;
         }
     }
-    EXPECT_TRUE(Held().empty()) << Held().front();
+    EXPECT_TRUE(zp::ProgramHoldings().empty()) << zp::ProgramHoldings().front();
 }
 
 TEST_F(LedgerWithoutJournal, WhatIsStillHeldAtTheEndIsListedAsALeak)
 {
     struct Node* node = Entry("kept");
-    std::vector<std::string> held = Held();
+    std::vector<std::string> held = zp::ProgramHoldings();
     std::sort(held.begin(), held.end());
     EXPECT_EQ(held, (std::vector<std::string>{"leak: mem (AllocVecTags block)", "leak: node (list browser node)"}));
     IExec->RemHead(list);
     IExec->FreeVec(TextOf(node));
     IListBrowser->FreeListBrowserNode(node);
-    EXPECT_TRUE(Held().empty()) << Held().front();
+    EXPECT_TRUE(zp::ProgramHoldings().empty()) << zp::ProgramHoldings().front();
 }
 
 TEST_F(LedgerWithoutJournal, AShownListKeepsWhatIsFreedUnderTheBrowser)
@@ -194,7 +179,7 @@ TEST_F(LedgerWithoutJournal, AShownListKeepsWhatIsFreedUnderTheBrowser)
     EXPECT_TRUE(host.breaches.empty()) << host.breaches.front();
     IExec->DropInterface(intuition);
     IExec->CloseLibrary(base);
-    EXPECT_TRUE(Held().empty()) << Held().front();
+    EXPECT_TRUE(zp::ProgramHoldings().empty()) << zp::ProgramHoldings().front();
 }
 
 TEST_F(LedgerWithoutJournal, NodesCarryTheirColumnsAndHostsReadTheFirstPlainly)
@@ -231,7 +216,7 @@ TEST_F(LedgerWithoutJournal, EveryBlockMayFail)
     IExec->RemHead(list);
     IExec->FreeVec(TextOf(node));
     IListBrowser->FreeListBrowserNode(node);
-    EXPECT_TRUE(Held().empty()) << Held().front();
+    EXPECT_TRUE(zp::ProgramHoldings().empty()) << zp::ProgramHoldings().front();
 }
 
 class CountedLedger : public LedgerWithoutJournal {
@@ -247,7 +232,7 @@ TEST_F(CountedLedger, BlocksAreNotAskedToFailAndTheirMemoryIsReusedAtOnce)
     EXPECT_EQ(Text("again"), text) << "no released block waits";
     IExec->FreeVec(text);
     EXPECT_TRUE(host.breaches.empty()) << host.breaches.front();
-    EXPECT_TRUE(Held().empty()) << Held().front();
+    EXPECT_TRUE(zp::ProgramHoldings().empty()) << zp::ProgramHoldings().front();
 }
 
 TEST_F(CountedLedger, WhatIsStillHeldIsCountedByKindAndWrongReleasesLeaveTheCountsAlone)
@@ -255,7 +240,7 @@ TEST_F(CountedLedger, WhatIsStillHeldIsCountedByKindAndWrongReleasesLeaveTheCoun
     struct Node* first = Entry("first");
     Entry("second");
     STRPTR alone = Text("alone");
-    std::vector<std::string> held = Held();
+    std::vector<std::string> held = zp::ProgramHoldings();
     EXPECT_EQ(held, (std::vector<std::string>{"leak: 3 of mem", "leak: 2 of node"}));
 
     IExec->FreeVec(alone);
@@ -266,13 +251,13 @@ TEST_F(CountedLedger, WhatIsStillHeldIsCountedByKindAndWrongReleasesLeaveTheCoun
     IListBrowser->FreeListBrowserNode(first);
     IListBrowser->FreeListBrowserNode(first);
     EXPECT_EQ(TextOf(first), nullptr) << "a released node is not read";
-    EXPECT_EQ(Held(), (std::vector<std::string>{"leak: 1 of mem", "leak: 1 of node"}));
+    EXPECT_EQ(zp::ProgramHoldings(), (std::vector<std::string>{"leak: 1 of mem", "leak: 1 of node"}));
 
     while (struct Node* node = IExec->RemHead(list)) {
         IExec->FreeVec(TextOf(node));
         IListBrowser->FreeListBrowserNode(node);
     }
-    EXPECT_TRUE(Held().empty()) << Held().front();
+    EXPECT_TRUE(zp::ProgramHoldings().empty()) << zp::ProgramHoldings().front();
 }
 
 }  // namespace

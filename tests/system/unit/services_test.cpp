@@ -44,14 +44,14 @@ TEST_F(ServicesTest, FilesReadWholeAndShortOnAFault)
         EXPECT_EQ(IDOS->Close(handle), FALSE);
     }
     EXPECT_EQ(host.breaches.size(), 2u);
-    EXPECT_TRUE(ProgramHolds().empty());
+    EXPECT_TRUE(ProgramHoldings().empty());
 }
 
 TEST_F(ServicesTest, DirectoriesAndMissingPathsDoNotOpen)
 {
     EXPECT_EQ(IDOS->Open("/tmp", MODE_OLDFILE), 0);
     EXPECT_EQ(IDOS->Open("/nonexistent/zp/file", MODE_OLDFILE), 0);
-    EXPECT_TRUE(ProgramHolds().empty());
+    EXPECT_TRUE(ProgramHoldings().empty());
 }
 
 TEST_F(ServicesTest, JournalQuotesTextsWithCEscapes)
@@ -96,7 +96,7 @@ TEST_F(ServicesTest, InterfacesComeFromTheirLibraryAndDropOnce)
     EXPECT_TRUE(Breached("double release of interface#1"));
     IExec->CloseLibrary(graphics);
     IExec->CloseLibrary(locale->Data);
-    EXPECT_TRUE(ProgramHolds().empty());
+    EXPECT_TRUE(ProgramHoldings().empty());
 }
 
 TEST_F(ServicesTest, CatalogTextsFallBackAndOutliveNoObject)
@@ -158,7 +158,7 @@ TEST_F(ServicesTest, DockMessagesAreRepliedExactlyOnce)
     EXPECT_EQ(replies, 1);
     EXPECT_TRUE(Breached("double release of msg#1"));
 
-    const auto held = ProgramHolds();
+    const auto held = ProgramHoldings();
     ASSERT_EQ(held.size(), 4u);  // the unreplied message, the registration, the library, the interface
     EXPECT_NE(held[3].find("msg#2"), std::string::npos);
     IExec->ReplyMsg(IExec->GetMsg(port));
@@ -166,7 +166,7 @@ TEST_F(ServicesTest, DockMessagesAreRepliedExactlyOnce)
     EXPECT_EQ(IExec->GetMsg(port), nullptr);
     EXPECT_TRUE(app->UnregisterApplication(id, TAG_END));
     EXPECT_FALSE(ApplicationRegistered());
-    EXPECT_EQ(ProgramHolds().size(), 2u);
+    EXPECT_EQ(ProgramHoldings().size(), 2u);
 }
 
 TEST_F(ServicesTest, RegistrationFaultsAndPortlessRegistration)
@@ -187,7 +187,7 @@ TEST_F(ServicesTest, RegistrationFaultsAndPortlessRegistration)
     // A refused unregistration leaves the registration to the system.
     host.failing = {Acquisition::Unregistration};
     EXPECT_FALSE(app->UnregisterApplication(id, TAG_END));
-    EXPECT_EQ(ProgramHolds().size(), 2u);  // the library and its interface only
+    EXPECT_EQ(ProgramHoldings().size(), 2u);  // the library and its interface only
 }
 
 TEST_F(ServicesTest, ScreensChainFrontToBackAndLocksBalance)
@@ -227,7 +227,7 @@ TEST_F(ServicesTest, ScreensChainFrontToBackAndLocksBalance)
     host.failing = {Acquisition::ScreenLock};
     EXPECT_EQ(intuition->LockPubScreen("Workbench"), nullptr);
     EXPECT_EQ(host.asked.back().second, "Workbench");
-    EXPECT_EQ(ProgramHolds().size(), 2u);
+    EXPECT_EQ(ProgramHoldings().size(), 2u);
 }
 
 TEST_F(ServicesTest, LocksStillHeldAreLeaks)
@@ -235,10 +235,10 @@ TEST_F(ServicesTest, LocksStillHeldAreLeaks)
     auto* intuition = OpenInterface<IntuitionIFace>("intuition.library", "main");
     intuition->LockPubScreen("Workbench");
     intuition->LockScreenList();
-    EXPECT_EQ(ProgramHolds().size(), 4u);
+    EXPECT_EQ(ProgramHoldings().size(), 4u);
     intuition->UnlockScreenList();
     intuition->UnlockPubScreen("Workbench", nullptr);
-    EXPECT_EQ(ProgramHolds().size(), 2u);
+    EXPECT_EQ(ProgramHoldings().size(), 2u);
 }
 
 }  // namespace

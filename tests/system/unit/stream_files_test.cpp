@@ -65,7 +65,7 @@ TEST_P(StreamFiles, ReadAsTheFileOfTheirBytes)
         EXPECT_EQ(IDOS->Close(handle), TRUE);
         EXPECT_TRUE(spoolDir.Empty());
     }
-    EXPECT_TRUE(ProgramHolds().empty());
+    EXPECT_TRUE(ProgramHoldings().empty());
     EXPECT_TRUE(host.breaches.empty());
 }
 
@@ -101,7 +101,7 @@ TEST_P(Devices, EndAsFilesOfTheirSize)
     char buffer[16] = {};
     EXPECT_EQ(IDOS->Read(handle, buffer, sizeof buffer), GetParam().size > kLongestReadable ? -1 : 0);
     EXPECT_EQ(IDOS->Close(handle), TRUE);
-    EXPECT_TRUE(ProgramHolds().empty());
+    EXPECT_TRUE(ProgramHoldings().empty());
     EXPECT_TRUE(host.breaches.empty());
 }
 
@@ -116,7 +116,7 @@ TEST_F(StreamFilesTest, StreamWithoutASpoolDoesNotOpen)
     StreamWriter stream(StreamWriter::Kind::Pipe, fifoDir, {"a\n"});
     host.spoolDirectory = spoolDir.path + "/missing";
     EXPECT_EQ(IDOS->Open(stream.Path().c_str(), MODE_OLDFILE), 0);
-    EXPECT_TRUE(ProgramHolds().empty());
+    EXPECT_TRUE(ProgramHoldings().empty());
 }
 
 // A regular file is read where it lies: what is added after it was opened

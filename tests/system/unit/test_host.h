@@ -14,10 +14,12 @@
 #include "platform/dos.h"
 #include "platform/intuition.h"
 #include "platform/locale.h"
-#include "platform/system/events.h"
+#include "platform/system/application_registry.h"
+#include "platform/system/boot.h"
+#include "platform/system/holdings.h"
 #include "platform/system/host.h"
-#include "platform/system/reset.h"
-#include "platform/system/window_object.h"
+#include "platform/system/screens.h"
+#include "platform/system/window_input_queue.h"
 
 namespace zp::test {
 
@@ -87,19 +89,12 @@ class SystemTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetSystem();
-        InstallHost(&host);
-        workbench = &AddPublicScreen("Workbench");
         std::string missingClass;
-        ASSERT_TRUE(OpenToolkitClasses(&missingClass)) << missingClass;
+        ASSERT_TRUE(BootSystem(host, &missingClass)) << missingClass;
+        workbench = &AddPublicScreen("Workbench");
     }
 
-    void TearDown() override
-    {
-        CloseToolkitClasses();
-        InstallHost(nullptr);
-        ResetSystem();
-    }
+    void TearDown() override { HaltSystem(); }
 
     template <typename IFace>
     IFace* OpenInterface(const char* library, const char* name)
@@ -107,16 +102,6 @@ protected:
         struct Library* base = IExec->OpenLibrary(library, 52);
         EXPECT_NE(base, nullptr) << library;
         return reinterpret_cast<IFace*>(IExec->GetInterface(base, name, 1, nullptr));
-    }
-
-    // What the program holds, without the toolkit classes the start-up holds.
-    static std::vector<std::string> ProgramHolds()
-    {
-        std::vector<std::string> held;
-        for (const std::string& line : OutstandingAcquisitions())
-            if (line.find("opened by the start-up") == std::string::npos)
-                held.push_back(line);
-        return held;
     }
 
     bool Breached(std::string_view part) const

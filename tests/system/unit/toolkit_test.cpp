@@ -92,10 +92,10 @@ TEST_F(ToolkitTest, DisposingTheWindowTakesTheTreeButLeavesTheShownList)
     EXPECT_EQ(host.hidden, 1);
     EXPECT_EQ(LiveWindowObject(), nullptr);
     // Only the list's own nodes and texts remain, and freeing them now is no breach.
-    EXPECT_EQ(ProgramHolds().size(), 4u + 2u);  // 2 nodes, 2 texts, the library and its interface
+    EXPECT_EQ(ProgramHoldings().size(), 4u + 2u);  // 2 nodes, 2 texts, the library and its interface
     FreeList();
     EXPECT_TRUE(host.breaches.empty()) << host.breaches.front();
-    EXPECT_EQ(ProgramHolds().size(), 2u);
+    EXPECT_EQ(ProgramHoldings().size(), 2u);
     intuition->DisposeObject(window);
     EXPECT_TRUE(Breached("double release of object#5"));
 }

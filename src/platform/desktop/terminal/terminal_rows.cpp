@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/system/events.h"
 #include "platform/system/lists.h"
+#include "platform/system/window_object.h"
 
 namespace zp::desktop {
 

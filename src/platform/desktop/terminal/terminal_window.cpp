@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/system/events.h"
 #include "platform/system/letter_case.h"
 #include "platform/system/list_keys.h"
 #include "platform/system/raw_keys.h"
 #include "platform/system/type_to_find.h"
+#include "platform/system/window_input_queue.h"
 #include "platform/system/window_object.h"
 #include "platform/system/window_placement.h"
 

@@ -1,6 +1,6 @@
 #include "text_screen.h"
 
-#include "platform/system/events.h"
+#include "platform/system/screens.h"
 #include "terminal_requester.h"
 #include "terminal_screen.h"
 #include "terminal_window.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/system/events.h"
+#include "platform/system/screens.h"
 
 namespace zp::desktop {
 

@@ -15,9 +15,9 @@
 #include "entry_list_view.h"
 #include "entry_rows.h"
 #include "entry_text.h"
-#include "platform/system/events.h"
 #include "platform/system/list_keys.h"
 #include "platform/system/raw_keys.h"
+#include "platform/system/window_input_queue.h"
 #include "platform/system/window_placement.h"
 #include "qt_keys.h"
 

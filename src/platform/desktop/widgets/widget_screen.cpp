@@ -6,8 +6,8 @@
 #include "desktop_screens.h"
 #include "display_watch.h"
 #include "main_window_view.h"
-#include "platform/system/events.h"
 #include "platform/system/screens.h"
+#include "platform/system/window_object.h"
 #include "requester_dialog.h"
 
 namespace zp::desktop {

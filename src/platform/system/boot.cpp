@@ -1,4 +1,4 @@
-#include "reset.h"
+#include "boot.h"
 
 #include "application_registry.h"
 #include "catalogs.h"
@@ -17,6 +17,10 @@
 
 namespace zp {
 
+namespace {
+
+// Back to the system as it boots: every object, acquisition and record
+// forgotten.
 void ResetSystem()
 {
     ResetApplications();
@@ -33,6 +37,22 @@ void ResetSystem()
     ResetLibraries();
     ResetSignals();
     ledger::Reset();
+}
+
+}  // namespace
+
+bool BootSystem(Host& host, std::string* missing)
+{
+    ResetSystem();
+    InstallHost(&host);
+    return OpenToolkitClasses(missing);
+}
+
+void HaltSystem()
+{
+    CloseToolkitClasses();
+    InstallHost(nullptr);
+    ResetSystem();
 }
 
 }  // namespace zp
