@@ -80,6 +80,17 @@ start_picker() {
         fail "tmux did not start"
 }
 
+# Starts an interactive shell in the pane instead, with job control and
+# the prompt "zp$ ", to run the picker from as a job of its own.
+start_shell() {
+    command -v tmux >/dev/null || fail "tmux is not installed"
+    echo "PS1='zp\$ '" >"$SESSION_DIR/shellrc"
+    tm -f /dev/null new-session -d -x 80 -y 24 -e "LANG=C.UTF-8" -e "LC_ALL=C.UTF-8" \
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM bash --rcfile $(printf %q "$SESSION_DIR/shellrc") -i" ||
+        fail "tmux did not start"
+    wait_screen 'zp$'
+}
+
 # Ends this pane's picker and its tmux server, so that the next
 # start_picker begins afresh in the same case. The next server gets a
 # socket of its own: the old one may still be going away, and a client
@@ -147,6 +158,16 @@ cell_at() {
     screen_text | sed -n "$(($1 + 1))p" | { IFS= read -r line; printf '%s' "${line:$2:1}"; }
 }
 
+# Waits until a file exists.
+wait_file() {
+    local tries=0
+    until [ -e "$1" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt $((WINDOW_LIMIT * 10)) ] && fail "$1 never appeared"
+        sleep 0.1
+    done
+}
+
 # Waits for the picker to end, for at most the seconds given.
 wait_picker_end() {
     local limit=$1 tries=0
@@ -174,11 +195,12 @@ finish_picker() {
 }
 
 # What the pane itself is switched to: the alternate screen, mouse
-# reporting, the cursor shown, the keypad's application mode. A pane
-# starts, and is given back, as screen_modes_found says.
-screen_modes_found="alternate 0, mouse 0 0 0, cursor 1, keypad 0 0"
+# reporting (presses, moves while a button is held, any move, the extended
+# form), the cursor shown, the keypad's application mode. A pane starts,
+# and is given back, as screen_modes_found says.
+screen_modes_found="alternate 0, mouse 0 0 0 0, cursor 1, keypad 0 0"
 screen_modes() {
-    tm display-message -p '#{?alternate_on,1,0}, mouse #{mouse_standard_flag} #{mouse_any_flag} #{mouse_sgr_flag}, cursor #{cursor_flag}, keypad #{keypad_cursor_flag} #{keypad_flag}' |
+    tm display-message -p '#{?alternate_on,1,0}, mouse #{mouse_standard_flag} #{mouse_button_flag} #{mouse_any_flag} #{mouse_sgr_flag}, cursor #{cursor_flag}, keypad #{keypad_cursor_flag} #{keypad_flag}' |
         sed 's/^/alternate /'
 }
 

@@ -249,6 +249,8 @@ bool DesktopHost::WithdrawApplication(std::uint32_t)
 // go on without the display.
 void DesktopHost::DisplayLost()
 {
+    for (const std::unique_ptr<Screen>& screen : screens_)
+        screen->DisplayGone();
     if (WindowObject* window = LiveWindowObject()) {
         PostCloseWindow(*window);
         AfterPost();

@@ -38,6 +38,11 @@ public:
     // Over the parent where this screen shows it; returns the button
     // chosen once the requester is closed.
     virtual unsigned RunRequester(RequesterObject& requester, WindowObject* parent) = 0;
+    // The desktop's display has gone, and with it the event loop the
+    // screens share: a requester still open here gives up at once, so
+    // that the program can end. A screen on the display sees the loss
+    // itself.
+    virtual void DisplayGone() {}
 };
 
 }  // namespace zp::desktop

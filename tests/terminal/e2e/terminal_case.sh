@@ -264,7 +264,8 @@ case_million_end_return() {
     expect_output '1000000\n'
 }
 
-# An entry of 4 MB is drawn cut at the frame and printed whole.
+# An entry of 4 MB is drawn cut at the frame, ending with an ellipsis,
+# and printed whole.
 case_long_line_text() {
     local long="$SESSION_DIR/long.txt"
     {
@@ -274,7 +275,7 @@ case_long_line_text() {
     } >"$long"
     start_picker "$long" TEXT
     wait_screen "│short "
-    screen_text | grep -qF "│start of a long line xx│" || fail "the long entry is not cut at the frame"
+    screen_text | grep -qF "│start of a long line x…│" || fail "the long entry is not cut at the frame with an ellipsis"
     keys Enter
     finish_picker
     head -n 1 "$long" >"$SESSION_DIR/expected-long"
@@ -434,6 +435,269 @@ Page Up moves back a page of rows but one|thirty.txt|End PageUp Enter|23
 a click picks the line shown after scrolling|thirty.txt|End wait:│23 click:$((first_entry + 2)),$((left + 3))|25
 Esc closes the About box|mixed.txt|M-? wait:About_Zarnopicker Escape gone:About_Zarnopicker Down Enter|Banana
 ROWS
+}
+
+# A line of the screen (0-based) as it shows, waited for until it starts
+# with the text from the given column on.
+wait_row() {
+    # Columns are counted in characters, box characters among them.
+    local LC_ALL=C.UTF-8 row=$1 column=$2 text=$3 tries=0 line
+    until line=$(screen_text | sed -n "$((row + 1))p") && [ "${line:column:${#text}}" = "$text" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt $((WINDOW_LIMIT * 10)) ] && fail "row $row never showed \"$text\" from column $column"
+        sleep 0.1
+    done
+}
+
+# Mouse steps as a person makes them, and the line picked, if any. A step
+# is press:ROW,COLUMN, drag:ROW,COLUMN (a move with the left button held),
+# release:ROW,COLUMN, double:ROW,COLUMN (two quick clicks), a key for
+# send-keys, or wait:TEXT and gone:TEXT (an underscore for a space) to
+# wait for the screen to show or lose the text; "@continue" in a place
+# stands for the About box's Continue button. A key after the mouse steps
+# shows that they picked nothing: a pick would have ended the picker
+# before it.
+mouse_steps() {
+    local step place row column
+    for step in "$@"; do
+        place=${step#*:}
+        if [ "$place" = "@continue" ]; then
+            row=$(screen_text | grep -nF "[ Continue ]" | cut -d: -f1)
+            [ -n "$row" ] || fail "no Continue button on the screen"
+            column=$(screen_text | sed -n "${row}p" | { IFS= read -r line; prefix=${line%%\[ Continue*}; echo ${#prefix}; })
+            place="$((row - 1)),$((column + 3))"
+        fi
+        row=${place%,*}
+        column=${place#*,}
+        case $step in
+        press:*) mouse 0 "$row" "$column" ;;
+        drag:*) mouse 32 "$row" "$column" ;;
+        release:*) mouse 3 "$row" "$column" ;;
+        double:*) click "$row" "$column" && click "$row" "$column" ;;
+        wait:*) wait_screen "${place//_/ }" ;;
+        gone:*) wait_screen_gone "${place//_/ }" ;;
+        *) keys "$step" ;;
+        esac
+    done
+}
+
+# A click acts on what it was pressed and released on, as in the window:
+# a row, a gadget, the Cancel button, the About box's Continue. The
+# window with the About box runs the height of the pane, so that the
+# Continue button is over one of its rows.
+case_a_click_acts_where_it_is_let_go() {
+    seq 1 30 >"$SESSION_DIR/thirty.txt"
+    local name arguments steps expected
+    while IFS='|' read -r name arguments steps expected <&3; do
+        echo "--- $name"
+        restart_session
+        read -ra arguments <<<"$arguments"
+        start_picker "${arguments[@]}"
+        wait_screen Cancel
+        # shellcheck disable=SC2086 # the steps are words
+        mouse_steps $steps
+        finish_picker
+        expect_output "$expected"
+    done 3<<ROWS
+pressed and released on a row, it picks the row|$fruit|press:$((first_entry + 1)),$((left + 3)) release:$((first_entry + 1)),$((left + 5))|2\n
+pressed on a row and released over Cancel, it picks nothing|$fruit|press:$((first_entry + 1)),$((left + 3)) release:$((bottom - 1)),$((left + 12)) Escape|
+pressed with no release, it picks nothing|$fruit|press:$((first_entry + 1)),$((left + 3)) Escape|
+pressed on a row, it highlights the row|$fruit|press:$((first_entry + 2)),$((left + 3)) release:$top,$left Enter|3\n
+dragged to another row, it moves the highlight and picks nothing|$fruit|press:$((first_entry + 1)),$((left + 3)) drag:$((first_entry + 3)),$((left + 3)) release:$((first_entry + 3)),$((left + 3)) Enter|4\n
+dragged away and back, it picks the row|$fruit|press:$((first_entry + 1)),$((left + 3)) drag:$((first_entry + 3)),$((left + 3)) drag:$((first_entry + 1)),$((left + 3)) release:$((first_entry + 1)),$((left + 3))|2\n
+pressed on Cancel and released on a row, it picks nothing|$fruit|press:$((bottom - 1)),$((left + 12)) release:$((first_entry + 1)),$((left + 3)) Down Enter|2\n
+pressed and released on Cancel, it cancels|$fruit|press:$((bottom - 1)),$((left + 12)) release:$((bottom - 1)),$((left + 4))|
+pressed on the close gadget and released elsewhere, it does nothing|$fruit|press:$top,$((left + 2)) release:$((top + 3)),$((left + 2)) Enter|1\n
+pressed on the iconify gadget and released elsewhere, it does nothing|$fruit|press:$top,$((right - 2)) release:$top,$((right - 8)) Enter|1\n
+a double click on the About box's Continue picks nothing|$SESSION_DIR/thirty.txt HEIGHT 400|M-? wait:[_Continue_] double:@continue gone:About_Zarnopicker Escape|
+a press on the About box's Continue released elsewhere leaves it open|$SESSION_DIR/thirty.txt HEIGHT 400|M-? wait:[_Continue_] press:@continue release:0,0 Down wait:About_Zarnopicker Enter gone:About_Zarnopicker Escape|
+ROWS
+}
+
+# The scroll bar in the frame's right side answers the mouse as the
+# window's does: a click on its track turns a page and leaves the
+# highlight where it was, its thumb follows a drag.
+case_scroll_bar_answers_the_mouse() {
+    seq 1 30 >"$SESSION_DIR/thirty.txt"
+    local track_end=$((first_entry + 7))
+    local name steps shown expected
+    while IFS='|' read -r name steps shown expected <&3; do
+        echo "--- $name"
+        restart_session
+        start_picker "$SESSION_DIR/thirty.txt" TEXT
+        wait_screen Cancel
+        # shellcheck disable=SC2086 # the steps are words
+        mouse_steps $steps
+        wait_row "$first_entry" "$((left + 1))" "$shown "
+        keys Enter
+        finish_picker
+        expect_output "$expected\n"
+    done 3<<ROWS
+a click below the thumb turns a page|press:$((first_entry + 5)),$right release:$((first_entry + 5)),$right|9|1
+two pages down and one back|press:$track_end,$right release:$track_end,$right press:$track_end,$right release:$track_end,$right press:$first_entry,$right release:$first_entry,$right|9|1
+the thumb dragged to the end of the track|press:$first_entry,$right drag:$((first_entry + 4)),$right drag:$track_end,$right release:$track_end,$right|23|1
+the thumb dragged half way|press:$first_entry,$right drag:$((first_entry + 3)),$right release:$((first_entry + 3)),$right|12|1
+a row picked after a page|press:$track_end,$right release:$track_end,$right press:$((first_entry + 2)),$((left + 2)) Down|9|12
+ROWS
+}
+
+# Esc followed at once by another key's sequence is Esc on its own, and
+# the key after it is read as itself: Esc then Down ends the picker, and
+# in the menu Esc then Down closes the menu and moves the highlight.
+case_escape_then_a_key() {
+    start_picker "$fruit"
+    wait_screen apple
+    keys Escape Down
+    finish_picker
+    expect_output ''
+    restart_session
+    start_picker "$fruit"
+    wait_screen apple
+    keys F10
+    wait_screen "About..."
+    keys Escape Down Enter
+    finish_picker
+    expect_output '2\n'
+}
+
+# Tab moves the focus between the list and Cancel, drawn in reverse from
+# bracket to bracket, and Return, Enter or Space press what has it.
+case_return_presses_what_has_the_focus() {
+    local name steps expected
+    while IFS='|' read -r name steps expected <&3; do
+        echo "--- $name"
+        restart_session
+        start_picker "$fruit"
+        wait_screen apple
+        # shellcheck disable=SC2086 # the steps are keys
+        keys $steps
+        finish_picker
+        expect_output "$expected"
+    done 3<<ROWS
+Tab then Return presses Cancel|Tab Enter|
+Tab then keypad Enter presses Cancel|Tab KPEnter|
+Tab then Space presses Cancel|Tab Space|
+Tab twice gives the list the focus back|Down Tab Tab Enter|2\n
+Shift+Tab moves the focus too|BTab Enter|
+a list key takes the focus back to the list|Tab Down Enter|2\n
+ROWS
+    restart_session
+    start_picker "$fruit"
+    wait_screen apple
+    local button
+    button=$(printf '\033[7m[')
+    tm capture-pane -p -e | sed -n "$bottom"p | grep -qF "$button" && fail "Cancel is drawn with the focus at the start"
+    keys Tab
+    local tries=0
+    until tm capture-pane -p -e | sed -n "$bottom"p | grep -qF "$button"; do
+        tries=$((tries + 1))
+        [ $tries -gt $((WINDOW_LIMIT * 10)) ] && fail "Cancel is not drawn in reverse once it has the focus"
+        sleep 0.1
+    done
+    keys Escape
+    finish_picker
+    expect_output ''
+}
+
+# A row wider than the list ends with an ellipsis, "..." where the
+# charset is ASCII; a row that fits has none.
+case_cut_rows_end_with_an_ellipsis() {
+    printf '%s\n' "exactly twenty-three ch" "twenty-four characters.." "short" >"$SESSION_DIR/widths.txt"
+    local charset
+    for charset in UTF-8 ASCII; do
+        echo "--- $charset"
+        restart_session
+        if [ $charset = ASCII ]; then
+            PICKER_LANG=C PICKER_LC_ALL=C start_picker "$SESSION_DIR/widths.txt" TEXT
+            wait_row $((first_entry + 1)) $((left + 1)) "twenty-four characte..."
+        else
+            start_picker "$SESSION_DIR/widths.txt" TEXT
+            wait_row $((first_entry + 1)) $((left + 1)) "twenty-four characters…"
+        fi
+        wait_row $first_entry $((left + 1)) "exactly twenty-three ch"
+        keys Down Enter
+        finish_picker
+        expect_output 'twenty-four characters..\n'
+    done
+}
+
+# A terminal that cannot move its cursor gets no drawing: the window
+# cannot open there.
+case_dumb_terminal() {
+    PICKER_TERM=dumb start_picker "$fruit"
+    finish_picker
+    expect_output "Zarnopicker ERROR: Can't open main window\n"
+    screen_text | grep -qF apple && fail "the window was drawn on a dumb terminal"
+}
+
+# A terminal whose description pads its strings: the padding is never
+# written as it stands, whether the picker ends as usual or at once.
+case_padded_terminal_strings() {
+    local how
+    for how in Enter QUIT; do
+        echo "--- $how"
+        restart_session
+        PICKER_TERM=vt100 start_picker "$fruit" TEXT
+        wait_screen apple
+        if [ $how = Enter ]; then
+            keys Down Enter
+            finish_picker
+            expect_output 'banana\n'
+        else
+            kill -QUIT "$(picker_pid)"
+            finish_picker $((128 + $(kill -l QUIT)))
+            expect_output ''
+        fi
+        screen_text | grep -qF '$<' && fail "padding reached the screen: $(screen_text | grep -F '$<')"
+    done
+}
+
+# Stopped from the keyboard or by a signal, the picker gives the terminal
+# back as it found it, so that the shell's prompt works, and draws itself
+# again once it is brought back.
+case_stopped_and_brought_back() {
+    local how
+    for how in C-z TSTP; do
+        echo "--- $how"
+        restart_session
+        start_shell
+        keys "stty -g >$(printf %q "$SESSION_DIR/modes-before")" Enter
+        keys "$(printf '%q %q TEXT >%q' "$ZP_PICKER" "$fruit" "$SESSION_DIR/stdout")" Enter
+        wait_screen apple
+        if [ $how = C-z ]; then
+            keys C-z
+        else
+            kill -TSTP "$(picker_pid)"
+        fi
+        wait_screen Stopped
+        [ "$(screen_modes)" = "$screen_modes_found" ] || fail "stopped, the picker left the pane with $(screen_modes)"
+        keys "stty -g >$(printf %q "$SESSION_DIR/modes-after")" Enter
+        wait_file "$SESSION_DIR/modes-after"
+        cmp -s "$SESSION_DIR/modes-before" "$SESSION_DIR/modes-after" ||
+            fail "stopped, the picker left the modes $(cat "$SESSION_DIR/modes-after"), not $(cat "$SESSION_DIR/modes-before")"
+        keys fg Enter
+        wait_screen apple
+        keys Down Enter
+        wait_screen_gone apple
+        keys 'echo "picker status $?"' Enter
+        wait_screen "picker status 0"
+        expect_output 'banana\n'
+    done
+}
+
+# The display lost while the About box is open over the window in the
+# terminal: the picker ends as its close gadget would.
+case_display_lost_in_terminal_about() {
+    start_display
+    start_picker "$fruit" PUBSCREEN Terminal TEXT
+    wait_screen apple
+    keys M-?
+    wait_screen "About Zarnopicker"
+    kill "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=
+    finish_picker
+    expect_output ''
 }
 
 # The text console has no alternate screen: what was drawn is cleared on

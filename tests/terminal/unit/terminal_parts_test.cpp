@@ -1,15 +1,17 @@
 // The parts of the terminal screen that decide without a terminal: how
-// entry bytes become cells, how rows are found in the list, where the
-// window's frame goes, and how the menu maps keys to the system's menu
-// numbers.
+// entry bytes become cells and are cut to a row, how rows are found in
+// the list, where the window's frame goes, where the scroll bar's thumb
+// is, and how the menu maps keys to the system's menu numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/terminal/terminal_menu.h"
 #include "platform/desktop/terminal/terminal_rows.h"
+#include "platform/desktop/terminal/terminal_scroll_bar.h"
 #include "platform/desktop/terminal/terminal_text.h"
 #include "platform/desktop/terminal/terminal_window.h"
 #include "platform/system/lists.h"
@@ -47,12 +49,18 @@ TEST_F(Utf8Locale, EntryBytesBecomeCellsThatAreSafeToShow)
         {"ascii", "apple", L"apple", 5},
         {"two-byte letter", "na\xc3\xafve", L"na\u00efve", 5},
         {"wide characters", "\xe6\x97\xa5\xe6\x9c\xac!", L"\u65e5+\u672c+!", 5},
-        {"stray byte", "a\xff" "b", L"a#b", 3},
+        {"stray byte",
+         "a\xff"
+         "b",
+         L"a#b", 3},
         {"overlong slash", "\xc0\xaf", L"##", 2},
         {"surrogate", "\xed\xa0\x80", L"###", 3},
         {"cut sequence at the end", "x\xe6\x97", L"x##", 3},
         {"tab, escape and delete", "\t\x1b\x7f", L"\u2409\u241b\u2421", 3},
-        {"C1 control", "\xc2\x9b" "2J", L"#2J", 3},
+        {"C1 control",
+         "\xc2\x9b"
+         "2J",
+         L"#2J", 3},
         {"combining accent joins its letter", "e\xcc\x81t", L"e\u0301t", 2},
         {"combining accent with nothing before it", "\xcc\x81", L"#", 1},
         {"empty", "", L"", 0},
@@ -78,7 +86,10 @@ TEST_F(Utf8Locale, AnEntryIsDecodedOnlyAsFarAsItsRowShows)
     const Case cases[] = {
         {"one cell past the edge", "abcdefgh", 5, L"abcdef"},
         {"exactly the width", "abc", 3, L"abc"},
-        {"an accent at the edge joins its letter", "abcde\xcc\x81" "fg", 5, L"abcde\u0301f"},
+        {"an accent at the edge joins its letter",
+         "abcde\xcc\x81"
+         "fg",
+         5, L"abcde\u0301f"},
         {"a wide character across the edge", "abcd\xe6\x97\xa5xy", 5, L"abcd\u65e5+"},
         {"stray bytes count as cells", "\xff\xff\xff\xff", 2, L"###"},
         {"no columns", "abc", 0, L"a"},
@@ -114,6 +125,40 @@ TEST_F(Utf8Locale, AShownPrefixOfAHugeEntryDrawsTheSameAsTheWholeEntry)
     EXPECT_EQ(ShownPrefix("short", columns), "short");
 }
 
+// A row cut at the edge ends with an ellipsis in its last columns; a row
+// that fits is left as it is.
+TEST_F(Utf8Locale, ACutRowEndsWithAnEllipsis)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int columns;
+        TerminalCharset charset;
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {"fits exactly", "abcde", 5, TerminalCharset::Utf8, L"abcde"},
+        {"shorter", "abc", 5, TerminalCharset::Utf8, L"abc"},
+        {"one column too wide", "abcdef", 5, TerminalCharset::Utf8, L"abcd\u2026"},
+        {"far too wide", std::string(500, 'x'), 5, TerminalCharset::Utf8, L"xxxx\u2026"},
+        {"a wide character makes way whole", "abc\xe6\x97\xa5\xe6\x9c\xac", 5, TerminalCharset::Utf8, L"abc\u2026"},
+        {"a wide character before the ellipsis", "a\xe6\x97\xa5\xe6\x9c\xac", 4, TerminalCharset::Utf8,
+         L"a\u65e5+\u2026"},
+        {"an accent stays with its letter", "abce\xcc\x81xyz", 5, TerminalCharset::Utf8, L"abce\u0301\u2026"},
+        {"one column", "abc", 1, TerminalCharset::Utf8, L"\u2026"},
+        {"ASCII", "abcdefgh", 6, TerminalCharset::Ascii, L"abc..."},
+        {"ASCII, fits exactly", "abcdef", 6, TerminalCharset::Ascii, L"abcdef"},
+        {"ASCII, narrower than its ellipsis", "abcdef", 2, TerminalCharset::Ascii, L".."},
+        {"no columns", "abc", 0, TerminalCharset::Utf8, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextCells fitted = FittedCells(DecodeCells(c.bytes, c.charset, c.columns), c.columns, c.charset);
+        EXPECT_EQ(Shown(fitted), c.shown);
+        EXPECT_LE(CellsWidth(fitted), std::max(c.columns, 0));
+    }
+}
+
 TEST(TerminalText, AnAsciiTerminalGetsOnlyPrintableAscii)
 {
     const TextCells cells = DecodeCells("na\xc3\xafve\t\xff~", TerminalCharset::Ascii);
@@ -134,7 +179,9 @@ TEST_F(Utf8Locale, AMarkedLabelDropsItsMarkAndKeepsTheKey)
     const Case cases[] = {
         {"_Cancel", L"Cancel", 0, U'C'},
         {"Ab_brechen", L"Abbrechen", 2, U'b'},
-        {"_\xc3\x9c" "ber", L"\u00dcber", 0, U'\u00dc'},
+        {"_\xc3\x9c"
+         "ber",
+         L"\u00dcber", 0, U'\u00dc'},
         {"No mark", L"No mark", -1, 0},
         {"Trailing_", L"Trailing_", -1, 0},
         {"_Two_marks", L"Two_marks", 0, U'T'},
@@ -152,7 +199,9 @@ TEST(TerminalText, ACharacterAndItsBytes)
 {
     EXPECT_EQ(Utf8Bytes(U'\u00dc'), "\xc3\x9c");
     EXPECT_EQ(Utf8Bytes(U'\U0001F600'), "\xf0\x9f\x98\x80");
-    EXPECT_EQ(FirstCharacter("\xc3\x9c" "ber"), U'\u00dc');
+    EXPECT_EQ(FirstCharacter("\xc3\x9c"
+                             "ber"),
+              U'\u00dc');
     EXPECT_EQ(FirstCharacter("\xff"), 0U);
 }
 
@@ -256,6 +305,58 @@ TEST(TerminalWindowFrame, PixelsBecomeCellsKeptInTheScreenAndCentred)
     }
 }
 
+TEST(ScrollThumb, ItsLengthAndPlaceShowTheRowsInView)
+{
+    struct Case {
+        const char* name;
+        long track, first, shown, count;
+        long start, length;
+    };
+    const Case cases[] = {
+        {"every row in view", 8, 0, 8, 8, 0, 0},
+        {"fewer rows than the view", 8, 0, 8, 3, 0, 0},
+        {"at the top", 8, 0, 8, 30, 0, 2},
+        {"a page on", 8, 8, 8, 30, 2, 2},
+        {"at the end", 8, 22, 8, 30, 6, 2},
+        {"past the end is kept at it", 8, 40, 8, 30, 6, 2},
+        {"a long list has a one-cell thumb", 8, 0, 8, 1000000, 0, 1},
+        {"a long list at its end", 8, 999992, 8, 1000000, 7, 1},
+        {"no track", 0, 0, 8, 30, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScrollThumb thumb = ThumbOf(c.track, c.first, c.shown, c.count);
+        EXPECT_EQ(thumb.start, c.start);
+        EXPECT_EQ(thumb.length, c.length);
+    }
+}
+
+// Wherever the thumb is dragged on the track, the list goes to a first
+// row whose thumb is drawn there, from the top to the last row's page.
+TEST(ScrollThumb, ADraggedThumbTakesTheListWhereItIsDrawn)
+{
+    struct Case {
+        long track, shown, count;
+    };
+    for (const Case& c : {Case{8, 8, 30}, Case{8, 8, 9}, Case{20, 20, 1000000}, Case{5, 5, 6}, Case{20, 20, 23}}) {
+        SCOPED_TRACE(testing::Message() << c.track << " cells, " << c.count << " rows");
+        const long room = c.track - ThumbOf(c.track, 0, c.shown, c.count).length;
+        EXPECT_EQ(FirstRowAt(-3, c.track, c.shown, c.count), 0);
+        EXPECT_EQ(FirstRowAt(room + 3, c.track, c.shown, c.count), c.count - c.shown);
+        long before = -1;
+        for (long start = 0; start <= room; ++start) {
+            const long first = FirstRowAt(start, c.track, c.shown, c.count);
+            EXPECT_GE(ThumbOf(c.track, first, c.shown, c.count).start, start) << "dragged to " << start;
+            if (c.count - c.shown >= room) {
+                EXPECT_EQ(ThumbOf(c.track, first, c.shown, c.count).start, start) << "dragged to " << start;
+            }
+            EXPECT_GE(first, before);
+            before = first;
+        }
+    }
+    EXPECT_EQ(FirstRowAt(4, 8, 8, 5), 0) << "every row in view";
+}
+
 // The Project menu as the program's template makes it, a separator in a
 // second menu, and an item without a command key.
 class MenuStrip : public ::testing::Test {
@@ -289,14 +390,30 @@ protected:
         return outcome.code;
     }
 
-    struct MenuItem keyed {nullptr, "Other", "X", 0, MENUNULL};
-    struct MenuItem bar {nullptr, nullptr, nullptr, 0, MENUNULL};
-    struct MenuItem plain {nullptr, "Plain", nullptr, 0, MENUNULL};
-    struct MenuItem quit {nullptr, "Quit", "Q", 0, MENUNULL};
-    struct MenuItem iconify {nullptr, "Iconify", "I", 0, MENUNULL};
-    struct MenuItem about {nullptr, "About...", "?", 0, MENUNULL};
-    struct Menu more {nullptr, "More", nullptr};
-    struct Menu project {nullptr, "Project", nullptr};
+    struct MenuItem keyed {
+        nullptr, "Other", "X", 0, MENUNULL
+    };
+    struct MenuItem bar {
+        nullptr, nullptr, nullptr, 0, MENUNULL
+    };
+    struct MenuItem plain {
+        nullptr, "Plain", nullptr, 0, MENUNULL
+    };
+    struct MenuItem quit {
+        nullptr, "Quit", "Q", 0, MENUNULL
+    };
+    struct MenuItem iconify {
+        nullptr, "Iconify", "I", 0, MENUNULL
+    };
+    struct MenuItem about {
+        nullptr, "About...", "?", 0, MENUNULL
+    };
+    struct Menu more {
+        nullptr, "More", nullptr
+    };
+    struct Menu project {
+        nullptr, "Project", nullptr
+    };
 };
 
 TEST_F(MenuStrip, CommandKeysGiveTheSystemsMenuNumbers)

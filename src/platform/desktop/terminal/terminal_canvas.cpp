@@ -109,18 +109,10 @@ void DrawDivider(const CellRect& rect, int row, unsigned look)
     PutLine(row, rect.Right(), WACS_RTEE, look);
 }
 
-void DrawScrollThumb(const CellRect& rect, int firstRow, int lastRow, long first, long shown, long count)
+void DrawScrollThumb(int column, int firstRow, const ScrollThumb& thumb)
 {
-    const long track = lastRow - firstRow + 1;
-    if (count <= shown || track <= 0)
-        return;
-    long length = track * shown / count;
-    if (length < 1)
-        length = 1;
-    const long last = count - shown;
-    const long start = last > 0 ? (track - length) * first / last : 0;
-    for (long i = 0; i < length; ++i)
-        PutLine(firstRow + static_cast<int>(start + i), rect.Right(), WACS_CKBOARD, lookPlain);
+    for (long i = 0; i < thumb.length; ++i)
+        PutLine(firstRow + static_cast<int>(thumb.start + i), column, WACS_CKBOARD, lookPlain);
 }
 
 int ScreenRows()

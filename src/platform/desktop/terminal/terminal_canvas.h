@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "terminal_scroll_bar.h"
 #include "terminal_text.h"
 
 namespace zp::desktop {
@@ -44,10 +45,8 @@ void FillRow(int row, int column, int width, unsigned look);
 void DrawFrame(const CellRect& rect, unsigned look);
 // A horizontal line across a frame, joined to its sides.
 void DrawDivider(const CellRect& rect, int row, unsigned look);
-// The frame's right side with a thumb showing which part of a list of
-// `count` entries from `first` is in the `shown` rows between the frame's
-// top and `lastRow`.
-void DrawScrollThumb(const CellRect& rect, int firstRow, int lastRow, long first, long shown, long count);
+// A scroll bar's thumb in a column, on the track that starts at `firstRow`.
+void DrawScrollThumb(int column, int firstRow, const ScrollThumb& thumb);
 
 int ScreenRows();
 int ScreenColumns();

@@ -11,6 +11,7 @@ namespace {
 
 constexpr char escape = '\x1B';
 constexpr char ctrlC = '\x03';
+constexpr char ctrlZ = '\x1A';
 
 TerminalEvent Key(TerminalKey key)
 {
@@ -44,6 +45,7 @@ std::optional<TerminalEvent> Control(char byte)
 {
     switch (byte) {
     case ctrlC: return TerminalEvent{TerminalEvent::Kind::Interrupt};
+    case ctrlZ: return TerminalEvent{TerminalEvent::Kind::Suspend};
     case '\r':
     case '\n': return Key(TerminalKey::Return);
     case '\t': return Key(TerminalKey::Tab);
@@ -85,6 +87,7 @@ std::optional<TerminalEvent> LetterKey(char letter)
     case 'D': return Key(TerminalKey::Left);
     case 'H': return Key(TerminalKey::Home);
     case 'F': return Key(TerminalKey::End);
+    case 'Z': return Key(TerminalKey::BackTab);
     default: return std::nullopt;
     }
 }
@@ -121,6 +124,7 @@ TerminalKeyboard DescribeKeyboard(const std::function<std::string(const char*)>&
         {"kc1", Key(TerminalKey::End)},
         {"kent", Key(TerminalKey::Enter)},
         {"kdch1", Key(TerminalKey::Delete)},
+        {"kcbt", Key(TerminalKey::BackTab)},
         {"kf1", Function(1)},
         {"kf2", Function(2)},
         {"kf3", Function(3)},
@@ -146,12 +150,26 @@ TerminalKeyboard DescribeKeyboard(const std::function<std::string(const char*)>&
     return keyboard;
 }
 
-void EnableTerminalMouse()
+bool EnableTerminalMouse()
 {
     // Curses only switches the reports on and off; they are decoded here.
-    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED |
-                  BUTTON5_PRESSED,
-              nullptr);
+    return mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED |
+                         BUTTON5_PRESSED,
+                     nullptr) != 0;
+}
+
+void DoubleClicks::Mark(TerminalEvent& event, Clock::time_point now)
+{
+    if (event.kind != TerminalEvent::Kind::Mouse || event.action != MouseAction::Press)
+        return;
+    event.secondClick = first_ && first_->button == event.button && first_->row == event.row &&
+                        first_->column == event.column && now - at_ <= interval;
+    if (event.secondClick) {
+        first_.reset();
+        return;
+    }
+    first_ = event;
+    at_ = now;
 }
 
 TerminalDecoder::TerminalDecoder(TerminalKeyboard keyboard) : keyboard_(std::move(keyboard))
@@ -179,6 +197,21 @@ std::vector<TerminalEvent> TerminalDecoder::Take(bool all)
     return events;
 }
 
+bool TerminalDecoder::ReadFrom(TerminalSource& source,
+                               const std::function<bool(const std::vector<TerminalEvent>&)>& deliver)
+{
+    if (!source.Read(*this))
+        return false;
+    if (!deliver(Take(false)))
+        return true;
+    while (Waiting()) {
+        const bool more = source.CameWithin(sequenceWaitMs) && source.Read(*this);
+        if (!deliver(Take(!more)))
+            return true;
+    }
+    return true;
+}
+
 TerminalDecoder::Step TerminalDecoder::Next(std::string_view bytes, bool all)
 {
     if (bytes[0] == escape)
@@ -195,8 +228,10 @@ TerminalDecoder::Step TerminalDecoder::Next(std::string_view bytes, bool all)
 }
 
 // Esc starts a key's sequence or a mouse report; before a character it
-// is Alt with that character; on its own it is the Esc key. Alt with a
-// named key or a control is that key.
+// is Alt with that character, as terminals send Alt; on its own it is the
+// Esc key. Alt with a control is that control. Before another Esc it is
+// the Esc key too: the next Esc starts the next key, whose own sequence
+// (an arrow's) begins with it.
 TerminalDecoder::Step TerminalDecoder::AfterEscape(std::string_view bytes, bool all)
 {
     const Step sequence = Sequence(bytes, all);
@@ -206,12 +241,8 @@ TerminalDecoder::Step TerminalDecoder::AfterEscape(std::string_view bytes, bool 
     if (bytes.size() == 1)
         return all ? lone : Step{Outcome::Incomplete, 0, {}};
     const std::string_view rest = bytes.substr(1);
-    if (rest[0] == escape) {
-        const Step named = Sequence(rest, all);
-        if (named.outcome == Outcome::NoMatch)
-            return lone;
-        return {named.outcome, named.length + 1, named.event};
-    }
+    if (rest[0] == escape)
+        return lone;
     const Step next = Next(rest, all);
     if (next.outcome == Outcome::Incomplete)
         return next;
@@ -330,28 +361,42 @@ TerminalDecoder::Step TerminalDecoder::ClassicMouse(std::string_view bytes)
 }
 
 // A mouse report's button code: the low two bits are the button (3 a
-// release of whichever was pressed), 32 motion, 64 the wheel.
+// release of whichever was pressed, or no button at all), 32 a move, 64
+// the wheel.
 TerminalDecoder::Step TerminalDecoder::Mouse(int code, int row, int column, bool released, std::size_t length)
 {
     const Step nothing{Outcome::Nothing, length, {}};
-    if (code < 0 || (code & 32) != 0)
+    if (code < 0)
         return nothing;
     TerminalEvent event;
     event.kind = TerminalEvent::Kind::Mouse;
     event.row = row;
     event.column = column;
     if ((code & 64) != 0) {
-        if (released || (code & 3) > 1)
+        if (released || (code & 32) != 0 || (code & 3) > 1)
             return nothing;
         event.button = (code & 3) == 0 ? MouseButton::WheelUp : MouseButton::WheelDown;
         return {Outcome::Event, length, event};
     }
+    return Button(event, code, released, length);
+}
+
+TerminalDecoder::Step TerminalDecoder::Button(TerminalEvent event, int code, bool released, std::size_t length)
+{
+    const Step nothing{Outcome::Nothing, length, {}};
     const int button = code & 3;
     std::optional<MouseButton> which;
     if (button == 0)
         which = MouseButton::Left;
     else if (button == 2)
         which = MouseButton::Right;
+    if ((code & 32) != 0) {
+        if (released || !which)
+            return nothing;
+        event.button = *which;
+        event.action = MouseAction::Drag;
+        return {Outcome::Event, length, event};
+    }
     if (released || button == 3) {
         // A classic release does not say which button it was.
         if (button == 3)
@@ -360,7 +405,7 @@ TerminalDecoder::Step TerminalDecoder::Mouse(int code, int row, int column, bool
         if (!which)
             return nothing;
         event.button = *which;
-        event.press = false;
+        event.action = MouseAction::Release;
         return {Outcome::Event, length, event};
     }
     pressed_ = which;

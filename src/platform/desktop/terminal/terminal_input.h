@@ -1,11 +1,13 @@
 // What a person does at the terminal, decoded from the bytes the terminal
 // sends: characters, named keys, Alt with a character (the terminal sends
-// Esc before it, or sets the character's eighth bit), mouse buttons, and
-// Ctrl+C, which ends the program the way the close gadget does. One read
+// Esc before it, or sets the character's eighth bit), mouse buttons and
+// drags, Ctrl+C, which ends the program the way the close gadget does,
+// and Ctrl+Z, which stops it as the terminal's own Ctrl+Z would. One read
 // may hold many keys and mouse reports; each of them becomes an event, in
 // the order it came.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +32,7 @@ enum class TerminalKey {
     Enter,
     Escape,
     Tab,
+    BackTab,  // Shift+Tab
     Backspace,
     Delete,
     Function,
@@ -37,17 +40,26 @@ enum class TerminalKey {
 
 enum class MouseButton { Left, Right, WheelUp, WheelDown };
 
+// A button going down, coming up, or moved while it is held.
+enum class MouseAction { Press, Release, Drag };
+
 struct TerminalEvent {
-    enum class Kind { Character, Alt, Key, Mouse, Interrupt };
+    enum class Kind { Character, Alt, Key, Mouse, Interrupt, Suspend };
     Kind kind = Kind::Character;
     char32_t character = 0;  // Character and Alt
     TerminalKey key = TerminalKey::Escape;
     int function = 0;  // the number of a function key (F1 is 1)
     MouseButton button = MouseButton::Left;
-    bool press = true;  // a mouse button going down, or coming up
-    int row = 0;        // mouse position, in screen cells
+    MouseAction action = MouseAction::Press;
+    bool secondClick = false;  // a press that makes a double click
+    int row = 0;               // mouse position, in screen cells
     int column = 0;
 };
+
+inline bool IsMouse(const TerminalEvent& event, MouseButton button, MouseAction action)
+{
+    return event.kind == TerminalEvent::Kind::Mouse && event.button == button && event.action == action;
+}
 
 inline bool IsKey(const TerminalEvent& event, TerminalKey key)
 {
@@ -71,8 +83,47 @@ struct TerminalKeyboard {
 TerminalKeyboard DescribeKeyboard(const std::function<std::string(const char*)>& capability, bool metaKey,
                                   TerminalCharset charset);
 
-// The mouse reports the terminal is asked for.
-void EnableTerminalMouse();
+// The mouse reports the terminal is asked for through curses: presses,
+// releases and the wheel. False when the terminal reports no mouse.
+bool EnableTerminalMouse();
+// What asks a terminal that reports the mouse for its moves while a
+// button is held too, with which a drag is followed (a terminal that does
+// not know them ignores it), and what stops them. Written once curses has
+// sent its own mouse modes.
+inline constexpr std::string_view dragReportsOn = "\033[?1002h";
+inline constexpr std::string_view dragReportsOff = "\033[?1002l";
+
+// How long the rest of a key's or a mouse report's sequence is waited for
+// when it comes in pieces (over ssh, on a loaded machine): short enough
+// that Esc on its own still counts at once.
+inline constexpr int sequenceWaitMs = 100;
+
+class TerminalDecoder;
+
+// Where the terminal's bytes come from.
+class TerminalSource {
+public:
+    virtual ~TerminalSource() = default;
+    // Feeds the decoder what has come; false when the terminal has gone.
+    virtual bool Read(TerminalDecoder& decoder) = 0;
+    // Whether more has come, waiting at most that long for it.
+    virtual bool CameWithin(int milliseconds) = 0;
+};
+
+// Tells the second press of a double click: the same button pressed
+// again on the same cell soon after. A third press starts afresh.
+class DoubleClicks {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds interval{400};
+
+    // Marks the event when it is such a press.
+    void Mark(TerminalEvent& event, Clock::time_point now);
+
+private:
+    std::optional<TerminalEvent> first_;
+    Clock::time_point at_;
+};
 
 class TerminalDecoder {
 public:
@@ -86,6 +137,12 @@ public:
     std::vector<TerminalEvent> Take(bool all);
     // Bytes are kept back.
     bool Waiting() const { return !pending_.empty(); }
+    // Reads what has come from `source`; while it ends in a sequence cut
+    // short, what comes within the wait for its rest is read too, and a
+    // sequence still cut short then counts as it stands. Each read's
+    // events go to `deliver` as soon as they are known; it returns false
+    // to stop reading. False when the terminal has gone.
+    bool ReadFrom(TerminalSource& source, const std::function<bool(const std::vector<TerminalEvent>&)>& deliver);
 
 private:
     enum class Outcome { Event, Nothing, Incomplete, NoMatch };
@@ -103,6 +160,7 @@ private:
     Step ShiftedSequence(std::string_view bytes);
     Step ClassicMouse(std::string_view bytes);
     Step Mouse(int code, int row, int column, bool released, std::size_t length);
+    Step Button(TerminalEvent event, int code, bool released, std::size_t length);
     Step Character(std::string_view bytes, bool all);
 
     TerminalKeyboard keyboard_;

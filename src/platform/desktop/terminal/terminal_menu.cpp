@@ -100,12 +100,12 @@ TerminalMenu::Outcome TerminalMenu::Pick(std::size_t menu, std::size_t item) con
     return Outcome{Outcome::Kind::Pick, FULLMENUNUM(menu, item, NOSUB)};
 }
 
-TerminalMenu::Outcome TerminalMenu::PickAt(int row, int column) const
+std::optional<std::size_t> TerminalMenu::ItemAt(int row, int column) const
 {
     const CellRect box = BoxOf(menu_);
     if (box.Contains(row, column) && row > box.top && row < box.Bottom())
-        return Pick(menu_, static_cast<std::size_t>(row - box.top - 1));
-    return {};
+        return static_cast<std::size_t>(row - box.top - 1);
+    return std::nullopt;
 }
 
 TerminalMenu::Outcome TerminalMenu::Handle(const TerminalEvent& event)
@@ -133,20 +133,28 @@ TerminalMenu::Outcome TerminalMenu::Handle(const TerminalEvent& event)
     case TerminalEvent::Kind::Mouse: {
         if (event.button == MouseButton::WheelUp || event.button == MouseButton::WheelDown)
             return {};
+        const bool held = event.action != MouseAction::Release;
         if (event.row == barRow) {
             for (std::size_t menu = 0; menu < menus_.size(); ++menu) {
                 const int width = CellsWidth(menus_[menu].title);
-                if (event.press && event.column >= menus_[menu].left - 1 && event.column <= menus_[menu].left + width)
+                if (held && event.column >= menus_[menu].left - 1 && event.column <= menus_[menu].left + width)
                     Select(menu);
             }
             return {};
         }
-        const Outcome picked = PickAt(event.row, event.column);
-        if (picked.kind == Outcome::Kind::Pick)
-            return picked;
-        // A press away from the menu closes it; letting go of the button
-        // that opened it leaves it open.
-        return event.press && !BoxOf(menu_).Contains(event.row, event.column) ? dismiss : Outcome{};
+        // An item is picked where the button is let go; while it is held
+        // the item under it is highlighted. A press away from the menu
+        // closes it; letting go of the button that opened it leaves it
+        // open.
+        if (const std::optional<std::size_t> item = ItemAt(event.row, event.column)) {
+            if (!held)
+                return Pick(menu_, *item);
+            if (!menus_[menu_].items[*item].separator)
+                item_ = *item;
+            return {};
+        }
+        return event.action == MouseAction::Press && !BoxOf(menu_).Contains(event.row, event.column) ? dismiss
+                                                                                                     : Outcome{};
     }
     default: return {};
     }

@@ -48,7 +48,7 @@ private:
     CellRect BoxOf(std::size_t menu) const;
     void Select(std::size_t menu);
     void Step(int direction);
-    Outcome PickAt(int row, int column) const;
+    std::optional<std::size_t> ItemAt(int row, int column) const;
     Outcome Pick(std::size_t menu, std::size_t item) const;
 
     std::vector<Column> menus_;

@@ -1,6 +1,7 @@
 #include "terminal_requester.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/system/letter_case.h"
 #include "platform/system/window_object.h"
@@ -48,7 +49,7 @@ void TerminalRequester::Run()
     loop_.exec();
 }
 
-void TerminalRequester::Finish()
+void TerminalRequester::Close()
 {
     if (!open_)
         return;
@@ -114,22 +115,27 @@ void TerminalRequester::Handle(const TerminalEvent& event)
         closes = event.character == ' ' || (button_.key != 0 && SameLetter(event.character, button_.key));
         break;
     case TerminalEvent::Kind::Mouse: {
+        // A click on the button closes it when it is let go there.
         const CellRect box = Box();
-        closes = event.press && event.button == MouseButton::Left && event.row == ButtonRow(box) &&
-                 box.Contains(event.row, event.column);
+        const bool onButton = event.row == ButtonRow(box) && box.Contains(event.row, event.column);
+        if (IsMouse(event, MouseButton::Left, MouseAction::Press))
+            pressed_ = onButton;
+        else if (IsMouse(event, MouseButton::Left, MouseAction::Release))
+            closes = std::exchange(pressed_, false) && onButton;
         break;
     }
-    case TerminalEvent::Kind::Interrupt: break;
+    case TerminalEvent::Kind::Interrupt:
+    case TerminalEvent::Kind::Suspend: break;
     }
     if (closes)
-        Finish();
+        Close();
 }
 
 // Ending the program closes the requester first; the window below then
 // takes the request.
 bool TerminalRequester::Interrupt()
 {
-    Finish();
+    Close();
     return false;
 }
 

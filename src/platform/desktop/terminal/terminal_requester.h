@@ -23,8 +23,10 @@ public:
     TerminalRequester(const TerminalRequester&) = delete;
     TerminalRequester& operator=(const TerminalRequester&) = delete;
 
-    // Shows the requester and returns once the person has closed it.
+    // Shows the requester and returns once the person has closed it, or
+    // it has been closed for them.
     void Run();
+    void Close();
 
     void Draw() override;
     void Handle(const TerminalEvent& event) override;
@@ -33,7 +35,6 @@ public:
 private:
     CellRect Box() const;
     int ButtonRow(const CellRect& box) const { return box.Bottom() - 1; }
-    void Finish();
 
     TerminalScreen& screen_;
     TextCells title_;
@@ -41,6 +42,7 @@ private:
     MarkedLabel button_;
     QEventLoop loop_;
     bool open_ = false;
+    bool pressed_ = false;  // the button is held down
 };
 
 }  // namespace zp::desktop

@@ -24,11 +24,6 @@ namespace zp::desktop {
 
 namespace {
 
-// Long enough to gather the rest of a key's or a mouse report's sequence
-// when it comes in pieces (over ssh, on a loaded machine), short enough
-// that Esc on its own still counts at once.
-constexpr int escapeDelayMs = 100;
-
 // The locale variable that decides the character type, as the C library
 // reads them; empty when none is set.
 std::string CharacterLocaleName()
@@ -65,11 +60,46 @@ std::string Capability(const char* name)
     return text;
 }
 
+// What tputs writes for a capability: its padding ("$<50>") taken as
+// the terminal needs it, never written as it stands.
+std::string* expanding = nullptr;
+
+int Expand(int byte)
+{
+    expanding->push_back(static_cast<char>(byte));
+    return byte;
+}
+
+std::string Output(const char* name)
+{
+    const std::string text = Capability(name);
+    if (text.empty())
+        return {};
+    std::string output;
+    expanding = &output;
+    tputs(text.c_str(), 1, Expand);
+    expanding = nullptr;
+    return output;
+}
+
+// Whether the terminal's description can move the cursor. An editor's
+// shell buffer or a dumb console cannot: a drawing would run together
+// on one line. Asked before curses writes anything.
+bool CursorAddressable(int fd)
+{
+    int error = 0;
+    if (setupterm(nullptr, fd, &error) != OK)
+        return false;
+    const bool addressable = !Capability("cup").empty();
+    del_curterm(cur_term);
+    return addressable;
+}
+
 // A terminal without an alternate screen (the text console) would keep
 // the drawing after curses has gone; it is cleared instead.
 std::string LeaveText()
 {
-    return Capability("rmcup").empty() ? Capability("clear") : std::string();
+    return Capability("rmcup").empty() ? Output("clear") : std::string();
 }
 
 // What takes the screen down when there is no time for curses to do it:
@@ -80,10 +110,8 @@ std::string ResetText()
     std::string reset;
     if (!Capability("kmous").empty())
         reset += "\033[?1006l\033[?1002l\033[?1000l";
-    reset += Capability("rmkx");
-    reset += Capability("cnorm");
-    reset += Capability("sgr0");
-    reset += Capability("rmcup");
+    for (const char* name : {"rmkx", "cnorm", "sgr0", "rmcup"})
+        reset += Output(name);
     reset += LeaveText();
     return reset;
 }
@@ -151,6 +179,8 @@ void TerminalScreen::Remove(TerminalLayer& layer)
 
 bool TerminalScreen::Start()
 {
+    if (!CursorAddressable(fd_))
+        return false;
     charset_ = LocaleCharset();
     // Installed before curses starts, so that curses installs none of its own.
     signals_ = std::make_unique<TerminalSignals>(fd_, found_);
@@ -178,7 +208,7 @@ bool TerminalScreen::Start()
     typeahead(-1);
     keypad(stdscr, TRUE);
     curs_set(0);
-    EnableTerminalMouse();
+    mouse_ = EnableTerminalMouse();
     decoder_ = std::make_unique<TerminalDecoder>(DescribeKeyboard(Capability, tigetflag("km") > 0, charset_));
     signals_->SetReset(ResetText());
     leave_ = LeaveText();
@@ -197,11 +227,9 @@ void TerminalScreen::Stop()
 {
     input_.reset();
     signalInput_.reset();
+    StopDragReports();
     endwin();
-    if (!leave_.empty()) {
-        ssize_t ignored = ::write(fd_, leave_.data(), leave_.size());
-        (void)ignored;
-    }
+    Write(leave_);
     delscreen(screen_);
     screen_ = nullptr;
     std::fclose(in_);
@@ -223,27 +251,38 @@ void TerminalScreen::Redraw()
         layer->Draw();
     wnoutrefresh(stdscr);
     doupdate();
+    if (mouse_ && !drags_) {
+        Write(dragReportsOn);
+        drags_ = true;
+    }
+}
+
+void TerminalScreen::Write(std::string_view text)
+{
+    if (text.empty())
+        return;
+    ssize_t ignored = ::write(fd_, text.data(), text.size());
+    (void)ignored;
+}
+
+// Before curses switches the mouse off, with everything it has drawn
+// already written out.
+void TerminalScreen::StopDragReports()
+{
+    if (drags_)
+        Write(dragReportsOff);
+    drags_ = false;
 }
 
 void TerminalScreen::ReadInput()
 {
-    if (!ReadAvailable()) {
+    if (!decoder_->ReadFrom(*this, [this](const std::vector<TerminalEvent>& events) { return Deliver(events); }))
         HangUp();
-        Redraw();
-        return;
-    }
-    Deliver(decoder_->Take(false));
-    // The rest of a sequence that came in pieces is waited for a moment;
-    // then what came counts as it stands.
-    while (Started() && decoder_->Waiting()) {
-        const bool more = InputWithin(escapeDelayMs) && ReadAvailable();
-        Deliver(decoder_->Take(!more));
-    }
     Redraw();
 }
 
 // A signal that comes while waiting (a resize) does not cut the wait short.
-bool TerminalScreen::InputWithin(int milliseconds) const
+bool TerminalScreen::CameWithin(int milliseconds)
 {
     pollfd watched{fd_, POLLIN, 0};
     int ready;
@@ -255,18 +294,19 @@ bool TerminalScreen::InputWithin(int milliseconds) const
 
 // False when the terminal has gone away: it reads as always ready with
 // nothing in it.
-bool TerminalScreen::ReadAvailable()
+bool TerminalScreen::Read(TerminalDecoder& decoder)
 {
     char bytes[4096];
     const ssize_t count = ::read(fd_, bytes, sizeof bytes);
     if (count > 0)
-        decoder_->Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
+        decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
     return count > 0 || (count < 0 && (errno == EAGAIN || errno == EINTR));
 }
 
 // Events go one by one to whichever layer is on top when each is reached;
-// a requester that opens in between takes the ones after it.
-void TerminalScreen::Deliver(const std::vector<TerminalEvent>& events)
+// a requester that opens in between takes the ones after it. False once
+// the screen has gone.
+bool TerminalScreen::Deliver(const std::vector<TerminalEvent>& events)
 {
     queued_.insert(queued_.end(), events.begin(), events.end());
     while (Started() && !queued_.empty()) {
@@ -274,14 +314,20 @@ void TerminalScreen::Deliver(const std::vector<TerminalEvent>& events)
         queued_.pop_front();
         Dispatch(event);
     }
+    return Started();
 }
 
-void TerminalScreen::Dispatch(const TerminalEvent& event)
+// A double click is told by when its presses come, whichever layer each
+// of them reaches.
+void TerminalScreen::Dispatch(TerminalEvent event)
 {
     if (layers_.empty())
         return;
+    clicks_.Mark(event, DoubleClicks::Clock::now());
     if (event.kind == TerminalEvent::Kind::Interrupt)
         InterruptLayers();
+    else if (event.kind == TerminalEvent::Kind::Suspend)
+        Suspend();
     else
         layers_.back()->Handle(event);
 }
@@ -298,12 +344,44 @@ void TerminalScreen::InterruptLayers()
 void TerminalScreen::TakeSignals()
 {
     for (TerminalSignal taken : signals_->Take()) {
-        if (taken == TerminalSignal::End)
-            InterruptLayers();
-        else
-            Resize();
+        switch (taken) {
+        case TerminalSignal::End: InterruptLayers(); break;
+        case TerminalSignal::Resize: Resize(); break;
+        case TerminalSignal::Stop: Suspend(); break;
+        case TerminalSignal::Continue: Continued(); break;
+        }
     }
     Redraw();
+}
+
+// The terminal is given back as it was found while the process is
+// stopped, so that the shell's prompt works, and taken over again, drawn
+// afresh at its size then, once it goes on.
+void TerminalScreen::Suspend()
+{
+    if (!Started())
+        return;
+    StopDragReports();
+    endwin();
+    Write(leave_);
+    ::tcsetattr(fd_, TCSADRAIN, &found_);
+    signals_->StopGroup();
+    // Curses takes the terminal over again, mouse reports and all, with
+    // the next update.
+    Continued();
+}
+
+// Whatever was done to the terminal while the process was stopped is
+// drawn over. Stopped by other means than the screen's own, it was not
+// given back: its modes are put back as the screen needs them.
+void TerminalScreen::Continued()
+{
+    if (!Started())
+        return;
+    if (!isendwin())
+        reset_prog_mode();
+    Resize();
+    clearok(curscr, TRUE);
 }
 
 void TerminalScreen::Resize()

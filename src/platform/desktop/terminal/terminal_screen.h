@@ -3,13 +3,16 @@
 // the program's result channel. Curses takes the terminal over while
 // there is anything to show (a window, an icon, a requester) and gives it
 // back, modes and all, exactly as it was found, when the last of them
-// goes. Input is read when the event loop sees the terminal readable.
+// goes, and while the process is stopped (Ctrl+Z). A terminal that cannot
+// move its cursor is not taken over. Input is read when the event loop
+// sees the terminal readable.
 #pragma once
 
 #include <QSocketNotifier>
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <termios.h>
 #include <vector>
 
@@ -35,16 +38,17 @@ public:
     virtual bool Interrupt() = 0;
 };
 
-class TerminalScreen {
+class TerminalScreen final : private TerminalSource {
 public:
     // Null when the process has no controlling terminal.
     static std::unique_ptr<TerminalScreen> Open();
-    ~TerminalScreen();
+    ~TerminalScreen() override;
     TerminalScreen(const TerminalScreen&) = delete;
     TerminalScreen& operator=(const TerminalScreen&) = delete;
 
     // The first layer takes the terminal over; false when it cannot be
-    // (a terminal type curses does not know).
+    // (a terminal type curses does not know, or one that cannot move its
+    // cursor).
     bool Push(TerminalLayer& layer);
     // The last layer gives the terminal back.
     void Remove(TerminalLayer& layer);
@@ -57,14 +61,18 @@ private:
     bool Start();
     void Stop();
     void ReadInput();
-    bool ReadAvailable();
-    bool InputWithin(int milliseconds) const;
-    void Deliver(const std::vector<TerminalEvent>& events);
+    bool Read(TerminalDecoder& decoder) override;
+    bool CameWithin(int milliseconds) override;
+    bool Deliver(const std::vector<TerminalEvent>& events);
     void TakeSignals();
-    void Dispatch(const TerminalEvent& event);
+    void Dispatch(TerminalEvent event);
     void InterruptLayers();
+    void Suspend();
+    void Continued();
     void Resize();
     void HangUp();
+    void Write(std::string_view text);
+    void StopDragReports();
 
     int fd_ = -1;
     termios found_{};
@@ -73,11 +81,14 @@ private:
     std::FILE* out_ = nullptr;
     TerminalCharset charset_ = TerminalCharset::Ascii;
     std::string leave_;
+    bool mouse_ = false;  // the terminal reports the mouse
+    bool drags_ = false;  // and its moves while a button is held
     std::vector<TerminalLayer*> layers_;
     std::unique_ptr<TerminalSignals> signals_;
     std::unique_ptr<HeldOutput> held_;
     std::unique_ptr<TerminalDecoder> decoder_;
     std::deque<TerminalEvent> queued_;
+    DoubleClicks clicks_;
     std::unique_ptr<QSocketNotifier> input_;
     std::unique_ptr<QSocketNotifier> signalInput_;
 };

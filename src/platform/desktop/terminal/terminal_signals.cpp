@@ -11,6 +11,8 @@ namespace {
 
 constexpr char endByte = 'E';
 constexpr char resizeByte = 'R';
+constexpr char stopByte = 'S';
+constexpr char continueByte = 'C';
 
 // What the handlers may touch: plain data, set before they are installed.
 int writeEnd = -1;
@@ -47,18 +49,26 @@ void EndNow(int number)
     ::raise(number);
 }
 
+void Tell(char byte)
+{
+    ssize_t ignored = ::write(writeEnd, &byte, 1);
+    (void)ignored;
+}
+
 void OnSignal(int number)
 {
     const int saved = errno;
     if (number == SIGWINCH) {
-        ssize_t ignored = ::write(writeEnd, &resizeByte, 1);
-        (void)ignored;
+        Tell(resizeByte);
+    } else if (number == SIGTSTP) {
+        Tell(stopByte);
+    } else if (number == SIGCONT) {
+        Tell(continueByte);
     } else if (!AsksToEnd(number) || endAsked != 0) {
         EndNow(number);
     } else {
         endAsked = 1;
-        ssize_t ignored = ::write(writeEnd, &endByte, 1);
-        (void)ignored;
+        Tell(endByte);
     }
     errno = saved;
 }
@@ -93,7 +103,7 @@ TerminalSignals::TerminalSignals(int terminal, const termios& found)
     foundModes = found;
     endAsked = 0;
     std::vector<int> caught = EndingSignals();
-    caught.push_back(SIGWINCH);
+    caught.insert(caught.end(), {SIGWINCH, SIGTSTP, SIGCONT});
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
@@ -141,9 +151,30 @@ std::vector<TerminalSignal> TerminalSignals::Take()
         const ssize_t count = ::read(readEnd_, bytes, sizeof bytes);
         if (count <= 0)
             return taken;
-        for (ssize_t i = 0; i < count; ++i)
-            taken.push_back(bytes[i] == endByte ? TerminalSignal::End : TerminalSignal::Resize);
+        for (ssize_t i = 0; i < count; ++i) {
+            switch (bytes[i]) {
+            case endByte: taken.push_back(TerminalSignal::End); break;
+            case stopByte: taken.push_back(TerminalSignal::Stop); break;
+            case continueByte: taken.push_back(TerminalSignal::Continue); break;
+            default: taken.push_back(TerminalSignal::Resize); break;
+            }
+        }
     }
+}
+
+// The stop signal is sent with its own disposition, so that it stops;
+// the handler is back once the process goes on.
+void TerminalSignals::StopGroup()
+{
+    if (!handled[SIGTSTP])
+        return;
+    struct sigaction handler = {};
+    struct sigaction stop = {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(SIGTSTP, &stop, &handler);
+    ::kill(0, SIGTSTP);
+    ::sigaction(SIGTSTP, &handler, nullptr);
 }
 
 }  // namespace zp::desktop

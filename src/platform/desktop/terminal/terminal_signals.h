@@ -1,7 +1,9 @@
 // The signals that matter while the terminal is a screen. An interrupt,
 // a termination or a hang-up asks the program to end the way its close
-// gadget does, and a resize asks for a redraw: their handlers only write
-// a byte to a pipe that the event loop watches. Every other signal that
+// gadget does, a resize or a continue after a stop asks for a redraw, and
+// a stop from the keyboard asks the screen to give the terminal back
+// before the process stops: their handlers only write a byte to a pipe
+// that the event loop watches. Every other signal that
 // would end the process cannot wait for the program: it puts the terminal
 // back as it was found at once and lets the signal take its course, so
 // the parent sees the status it always would. A second request to end
@@ -15,7 +17,7 @@
 
 namespace zp::desktop {
 
-enum class TerminalSignal { End, Resize };
+enum class TerminalSignal { End, Resize, Stop, Continue };
 
 class TerminalSignals {
 public:
@@ -32,6 +34,10 @@ public:
     int Descriptor() const { return readEnd_; }
     // The signals that came since the last call, in order.
     std::vector<TerminalSignal> Take();
+    // Stops the process group, as the terminal's stop key does, unless
+    // the stop signal was ignored when the screen started; returns once
+    // the process is continued.
+    void StopGroup();
 
 private:
     int readEnd_ = -1;

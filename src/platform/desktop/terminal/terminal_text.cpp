@@ -93,6 +93,27 @@ int CellsWidth(const TextCells& cells)
     return width;
 }
 
+TextCells FittedCells(TextCells cells, int columns, TerminalCharset charset)
+{
+    if (CellsWidth(cells) <= columns)
+        return cells;
+    const TextCells ellipsis =
+        charset == TerminalCharset::Utf8 ? TextCells{Cell(U'\u2026', 1, false)} : TextCells(3, Cell(U'.', 1, false));
+    const int room = std::max(0, columns - CellsWidth(ellipsis));
+    TextCells fitted;
+    int used = 0;
+    for (TextCell& cell : cells) {
+        if (used + cell.width > room)
+            break;
+        used += cell.width;
+        fitted.push_back(std::move(cell));
+    }
+    for (const TextCell& dot : ellipsis)
+        if (used++ < columns)
+            fitted.push_back(dot);
+    return fitted;
+}
+
 MarkedLabel DecodeMarkedLabel(std::string_view label, TerminalCharset charset)
 {
     MarkedLabel decoded;

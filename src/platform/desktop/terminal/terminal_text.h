@@ -32,6 +32,10 @@ TextCells DecodeCells(std::string_view bytes, TerminalCharset charset, int colum
 // can show, found without reading the rest.
 std::string_view ShownPrefix(const char* text, int columns);
 int CellsWidth(const TextCells& cells);
+// The cells cut to `columns`: where they do not all fit, the last of
+// what fits makes way for an ellipsis ("…", or "..." in ASCII), so that a
+// cut text shows that it goes on.
+TextCells FittedCells(TextCells cells, int columns, TerminalCharset charset);
 
 // A label whose '_' marks the letter after it; the mark is dropped from
 // the cells and remembered.

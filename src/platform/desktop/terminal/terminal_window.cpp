@@ -39,7 +39,8 @@ std::optional<UWORD> RawKeyOf(const TerminalEvent& event)
     case TerminalKey::Return: return rawKeyReturn;
     case TerminalKey::Enter: return rawKeyEnter;
     case TerminalKey::Escape: return rawKeyEscape;
-    case TerminalKey::Tab: return rawKeyTab;
+    case TerminalKey::Tab:
+    case TerminalKey::BackTab: return rawKeyTab;
     case TerminalKey::Backspace: return rawKeyBackspace;
     case TerminalKey::Delete: return rawKeyDelete;
     case TerminalKey::Function: return RawKeyOfFunctionKey(event.function);
@@ -149,6 +150,49 @@ CellRect TerminalWindow::IconRect() const
     return CellRect{ScreenRows() - 1, 0, 1, CellsWidth(iconTitle_) + 2};
 }
 
+// Shown from its first row, a list longer than its rows squared has the
+// one-cell thumb at the top whatever its length, so a first screen counts
+// no further.
+long TerminalWindow::ListCount(const Layout& layout)
+{
+    const long rows = std::max(0, layout.list.rows);
+    return top_ == 0 ? rows_.CountUpTo(rows * rows + 1) : rows_.Count();
+}
+
+ScrollThumb TerminalWindow::Thumb(const Layout& layout)
+{
+    return ThumbOf(layout.list.rows, top_, layout.list.rows, ListCount(layout));
+}
+
+TerminalWindow::Hit TerminalWindow::HitAt(const Layout& layout, int row, int column)
+{
+    if (iconified_)
+        return {IconRect().Contains(row, column) ? Part::Icon : Part::None};
+    const CellRect& frame = layout.frame;
+    const CellRect& list = layout.list;
+    if (row == frame.top) {
+        if (column > frame.left && column <= frame.left + gadgetWidth)
+            return {Part::Close};
+        if (column >= frame.Right() - gadgetWidth && column < frame.Right())
+            return {Part::Iconify};
+        return {};
+    }
+    if (list.Contains(row, column)) {
+        const long entry = top_ + (row - list.top);
+        return rows_.CountUpTo(entry + 1) > entry ? Hit{Part::Row, entry} : Hit{};
+    }
+    if (column == frame.Right() && row >= list.top && row <= list.Bottom()) {
+        const ScrollThumb thumb = Thumb(layout);
+        if (thumb.length == 0)
+            return {};
+        const long cell = row - list.top;
+        return {cell >= thumb.start && cell < thumb.start + thumb.length ? Part::Thumb : Part::Track};
+    }
+    if (row == layout.buttonRow && column >= list.left && column <= list.Right())
+        return {Part::Cancel};
+    return {};
+}
+
 void TerminalWindow::Draw()
 {
     if (iconified_) {
@@ -166,11 +210,17 @@ void TerminalWindow::Draw()
     menu_.Draw();
 }
 
+// A gadget held down is drawn pressed while the pointer is over it.
+unsigned TerminalWindow::PressedLook(Part part) const
+{
+    return pressed_.hit.part == part && pressed_.over ? lookReverse : lookPlain;
+}
+
 void TerminalWindow::DrawTopEdge(const Layout& layout)
 {
     const CellRect& frame = layout.frame;
-    DrawAscii(frame.top, frame.left + 1, "[x]", gadgetWidth, lookPlain);
-    DrawAscii(frame.top, frame.Right() - gadgetWidth, "[_]", gadgetWidth, lookPlain);
+    DrawAscii(frame.top, frame.left + 1, "[x]", gadgetWidth, PressedLook(Part::Close));
+    DrawAscii(frame.top, frame.Right() - gadgetWidth, "[_]", gadgetWidth, PressedLook(Part::Iconify));
     const int room = frame.columns - 2 * (gadgetWidth + 2);
     if (room <= 2 || title_.empty())
         return;
@@ -179,67 +229,63 @@ void TerminalWindow::DrawTopEdge(const Layout& layout)
     FillRow(frame.top, frame.left + gadgetWidth + 2 + used, 1, lookPlain);
 }
 
+// The highlight is shown in reverse while the list has the focus, and
+// underlined while Cancel has it.
 void TerminalWindow::DrawList(const Layout& layout)
 {
     const CellRect& list = layout.list;
     if (list.rows <= 0)
         return;
-    if (current_ < top_)
-        top_ = current_;
-    if (current_ >= top_ + list.rows)
-        top_ = current_ - list.rows + 1;
-    // Shown from its first row, a list longer than its rows squared has
-    // the one-cell thumb at the top whatever its length, so a first
-    // screen counts no further.
     const long rows = list.rows;
-    const long count = top_ == 0 ? rows_.CountUpTo(rows * rows + 1) : rows_.Count();
+    const long count = ListCount(layout);
     top_ = std::max(0L, std::min(top_, count - rows));
+    const unsigned highlight = focus_ == Focus::List ? lookReverse : lookUnderline;
     for (int i = 0; i < list.rows && top_ + i < count; ++i) {
         const long row = top_ + i;
-        const unsigned look = row == current_ ? lookReverse : lookPlain;
+        const unsigned look = row == current_ ? highlight : lookPlain;
         if (look != lookPlain)
             FillRow(list.top + i, list.left, list.columns, look);
         if (const char* text = rows_.TextAt(row)) {
-            const TextCells cells = DecodeCells(ShownPrefix(text, list.columns), screen_.Charset(), list.columns);
+            const TerminalCharset charset = screen_.Charset();
+            const TextCells cells =
+                FittedCells(DecodeCells(ShownPrefix(text, list.columns), charset, list.columns), list.columns, charset);
             DrawCells(list.top + i, list.left, cells, list.columns, look);
         }
     }
-    DrawScrollThumb(layout.frame, list.top, list.Bottom(), top_, list.rows, count);
+    DrawScrollThumb(layout.frame.Right(), list.top, Thumb(layout));
 }
 
+// With the focus, or held down under the pointer, the button is drawn
+// pressed from bracket to bracket.
 void TerminalWindow::DrawButton(const Layout& layout)
 {
     const CellRect& list = layout.list;
     const int row = layout.buttonRow;
     if (list.columns < 2)
         return;
-    DrawAscii(row, list.left, "[", 1, lookPlain);
-    DrawAscii(row, list.Right(), "]", 1, lookPlain);
+    const unsigned look = focus_ == Focus::Cancel ? lookReverse : PressedLook(Part::Cancel);
+    FillRow(row, list.left, list.columns, look);
+    DrawAscii(row, list.left, "[", 1, look);
+    DrawAscii(row, list.Right(), "]", 1, look);
     const int room = list.columns - 2;
     const int width = std::min(room, CellsWidth(cancel_.cells));
-    DrawCells(row, list.left + 1 + (room - width) / 2, cancel_.cells, room, lookPlain, cancel_.marked,
+    DrawCells(row, list.left + 1 + (room - width) / 2, cancel_.cells, room, look, cancel_.marked,
               lookUnderline | lookBold);
 }
 
 void TerminalWindow::Handle(const TerminalEvent& event)
 {
-    if (iconified_) {
-        HandleIcon(event);
-        return;
-    }
     if (menu_.IsOpen()) {
         HandleMenu(event);
         return;
     }
     switch (event.kind) {
     case TerminalEvent::Kind::Key: HandleKey(event); break;
-    case TerminalEvent::Kind::Character:
-        PostKey(event);
-        Type(event.character);
-        break;
+    case TerminalEvent::Kind::Character: HandleCharacter(event); break;
     case TerminalEvent::Kind::Alt: HandleAlt(event.character); break;
     case TerminalEvent::Kind::Mouse: HandleMouse(event); break;
     case TerminalEvent::Kind::Interrupt: Interrupt(); break;
+    case TerminalEvent::Kind::Suspend: break;
     }
 }
 
@@ -251,26 +297,34 @@ bool TerminalWindow::Interrupt()
     return true;
 }
 
-void TerminalWindow::HandleIcon(const TerminalEvent& event)
-{
-    const bool opened = IsKey(event, TerminalKey::Return) || IsKey(event, TerminalKey::Enter) ||
-                        (event.kind == TerminalEvent::Kind::Mouse && event.press && event.button == MouseButton::Left &&
-                         IconRect().Contains(event.row, event.column));
-    if (!opened)
-        return;
-    PostUniconify(window_);
-    Posted();
-}
-
+// Tab and Shift+Tab move the focus between the list and Cancel; Return
+// and Enter press what has it. The list's keys take the focus back to
+// the list.
 void TerminalWindow::HandleKey(const TerminalEvent& event)
 {
+    if (iconified_) {
+        if (IsKey(event, TerminalKey::Return) || IsKey(event, TerminalKey::Enter)) {
+            PostUniconify(window_);
+            Posted();
+        }
+        return;
+    }
     PostKey(event);
     typing_.Forget();
-    if (const std::optional<ListKey> key = ListKeyOf(event.key)) {
+    if (event.key == TerminalKey::Tab || event.key == TerminalKey::BackTab) {
+        focus_ = focus_ == Focus::List ? Focus::Cancel : Focus::List;
+        return;
+    }
+    const std::optional<ListKey> key = ListKeyOf(event.key);
+    if (key == ListKey::Choose && focus_ == Focus::Cancel) {
+        PressCancel();
+    } else if (key) {
+        focus_ = Focus::List;
         const long row = HighlightAfter(*key, current_, Place().list.rows, CountRows());
         if (row < 0)
             return;
         current_ = row;
+        Reveal(row);
         if (*key == ListKey::Choose)
             Choose(row);
     } else if (event.key == TerminalKey::Function && event.function == 10) {
@@ -278,41 +332,106 @@ void TerminalWindow::HandleKey(const TerminalEvent& event)
     }
 }
 
+// Space presses Cancel while it has the focus; any other character is
+// typed into the list.
+void TerminalWindow::HandleCharacter(const TerminalEvent& event)
+{
+    if (iconified_)
+        return;
+    PostKey(event);
+    if (focus_ == Focus::Cancel && event.character == U' ') {
+        PressCancel();
+        return;
+    }
+    focus_ = Focus::List;
+    Type(event.character);
+}
+
 void TerminalWindow::HandleMouse(const TerminalEvent& event)
 {
-    if (!event.press)
+    if (event.button == MouseButton::Left) {
+        switch (event.action) {
+        case MouseAction::Press: Press(event); break;
+        case MouseAction::Drag: Drag(event); break;
+        case MouseAction::Release: Release(event); break;
+        }
+        return;
+    }
+    if (iconified_ || event.action != MouseAction::Press)
         return;
     switch (event.button) {
     case MouseButton::Right: menu_.Open(); return;
     case MouseButton::WheelUp: MoveTo(current_ - wheelStep); return;
     case MouseButton::WheelDown: MoveTo(current_ + wheelStep); return;
-    case MouseButton::Left: break;
+    case MouseButton::Left: return;
     }
+}
+
+// A press on a row highlights it, and a press on the scroll bar's track
+// turns a page; what else a click does waits for the release. The second
+// press of a double click only highlights: the first click has chosen.
+void TerminalWindow::Press(const TerminalEvent& event)
+{
     const Layout layout = Place();
-    const CellRect& frame = layout.frame;
-    if (event.row == frame.top) {
-        if (event.column > frame.left && event.column <= frame.left + gadgetWidth) {
-            PostCloseWindow(window_);
-            Posted();
-        } else if (event.column >= frame.Right() - gadgetWidth && event.column < frame.Right()) {
-            PostIconify(window_);
-            Posted();
-        }
+    pressed_ = Held{HitAt(layout, event.row, event.column), 0, true};
+    switch (pressed_.hit.part) {
+    case Part::Row:
+        typing_.Forget();
+        focus_ = Focus::List;
+        MoveTo(pressed_.hit.row);
+        if (event.secondClick)
+            pressed_ = {};
+        break;
+    case Part::Track: {
+        const long page = layout.list.rows;
+        top_ += event.row - layout.list.top < Thumb(layout).start ? -page : page;
+        break;
+    }
+    case Part::Thumb: pressed_.grab = event.row - layout.list.top - Thumb(layout).start; break;
+    default: break;
+    }
+}
+
+// A press on a row dragged along the list moves the highlight with it,
+// and past an edge a row at each move; the thumb follows its drag.
+void TerminalWindow::Drag(const TerminalEvent& event)
+{
+    const Layout layout = Place();
+    const CellRect& list = layout.list;
+    switch (pressed_.hit.part) {
+    case Part::Row:
+        if (event.row < list.top)
+            MoveTo(current_ - 1);
+        else if (event.row > list.Bottom())
+            MoveTo(current_ + 1);
+        else
+            MoveTo(top_ + (event.row - list.top));
+        break;
+    case Part::Thumb:
+        top_ = FirstRowAt(event.row - list.top - pressed_.grab, list.rows, list.rows, rows_.Count());
+        break;
+    default: pressed_.over = HitAt(layout, event.row, event.column).part == pressed_.hit.part; break;
+    }
+}
+
+// A click acts on what it was pressed and released on: the same row, or
+// the same gadget.
+void TerminalWindow::Release(const TerminalEvent& event)
+{
+    const Hit pressed = pressed_.hit;
+    pressed_ = {};
+    const Hit released = HitAt(Place(), event.row, event.column);
+    if (released.part != pressed.part || released.row != pressed.row)
         return;
+    switch (pressed.part) {
+    case Part::Row: Choose(pressed.row); return;
+    case Part::Close: PostCloseWindow(window_); break;
+    case Part::Iconify: PostIconify(window_); break;
+    case Part::Cancel: PostGadgetUp(window_, 1); break;
+    case Part::Icon: PostUniconify(window_); break;
+    default: return;
     }
-    typing_.Forget();
-    if (layout.list.Contains(event.row, event.column)) {
-        const long row = top_ + (event.row - layout.list.top);
-        if (rows_.CountUpTo(row + 1) > row) {
-            MoveTo(row);
-            Choose(row);
-        }
-        return;
-    }
-    if (event.row == layout.buttonRow && event.column >= layout.list.left && event.column <= layout.list.Right()) {
-        PostGadgetUp(window_, 1);
-        Posted();
-    }
+    Posted();
 }
 
 void TerminalWindow::HandleMenu(const TerminalEvent& event)
@@ -336,12 +455,13 @@ void TerminalWindow::HandleMenu(const TerminalEvent& event)
 // mnemonic.
 void TerminalWindow::HandleAlt(char32_t key)
 {
+    if (iconified_)
+        return;
     if (const std::optional<UWORD> code = menu_.CommandFor(key)) {
         PostMenuPick(window_, {*code});
         Posted();
     } else if (cancel_.key != 0 && SameLetter(key, cancel_.key)) {
-        PostGadgetUp(window_, 1);
-        Posted();
+        PressCancel();
     }
 }
 
@@ -363,11 +483,29 @@ CountUpTo TerminalWindow::CountRows()
 void TerminalWindow::MoveTo(long row)
 {
     current_ = std::max(0L, KeptRow(row, CountRows()));
+    Reveal(current_);
+}
+
+// The list scrolls as little as brings the row into view; a scroll by
+// the scroll bar leaves the highlight where it is.
+void TerminalWindow::Reveal(long row)
+{
+    const long rows = std::max(1, Place().list.rows);
+    if (row < top_)
+        top_ = row;
+    else if (row >= top_ + rows)
+        top_ = row - rows + 1;
 }
 
 void TerminalWindow::Choose(long row)
 {
     ChooseRow(window_, row, rows_.NodeAt(row), afterPost_);
+}
+
+void TerminalWindow::PressCancel()
+{
+    PostGadgetUp(window_, 1);
+    Posted();
 }
 
 // Every key with a raw code reaches the window object as the system's

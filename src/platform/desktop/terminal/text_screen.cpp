@@ -99,8 +99,16 @@ void TextScreen::ScreenToFront(std::string_view)
 unsigned TextScreen::RunRequester(RequesterObject& requester, WindowObject*)
 {
     TerminalRequester shown(*terminal_, requester);
+    requester_ = &shown;
     shown.Run();
+    requester_ = nullptr;
     return 0;
+}
+
+void TextScreen::DisplayGone()
+{
+    if (requester_ != nullptr)
+        requester_->Close();
 }
 
 }  // namespace zp::desktop

@@ -14,6 +14,7 @@
 
 namespace zp::desktop {
 
+class TerminalRequester;
 class TerminalScreen;
 class TerminalWindow;
 
@@ -41,6 +42,7 @@ public:
     void ActivateWindow(WindowObject& window) override;
     void ScreenToFront(std::string_view name) override;
     unsigned RunRequester(RequesterObject& requester, WindowObject* parent) override;
+    void DisplayGone() override;
 
 private:
     TextScreen(std::unique_ptr<TerminalScreen> terminal, bool workbench, std::function<void()> afterPost);
@@ -49,6 +51,7 @@ private:
     bool workbench_;
     std::function<void()> afterPost_;
     std::map<const WindowObject*, std::unique_ptr<TerminalWindow>> windows_;
+    TerminalRequester* requester_ = nullptr;  // while one is open
 };
 
 }  // namespace zp::desktop
