@@ -96,5 +96,21 @@ TEST_F(SignalsBefore, EachComesToTheEventLoopAsWhatItAsks)
     EXPECT_TRUE(signals.Take().empty());
 }
 
+// Started from a shell without job control, which ignores the stop
+// signal, the picker does not stop on Ctrl+Z either.
+TEST(TerminalSignals, OnlyAProcessThatMayStopStops)
+{
+    const termios modes{};
+    for (void (*before)(int) : {SIG_IGN, SIG_DFL, Marker}) {
+        Set(SIGTSTP, before);
+        {
+            TerminalSignals signals(-1, modes);
+            EXPECT_EQ(signals.CanStop(), before != SIG_IGN);
+        }
+        EXPECT_EQ(Now(SIGTSTP).handler, before);
+    }
+    Set(SIGTSTP, SIG_DFL);
+}
+
 }  // namespace
 }  // namespace zp::desktop::test

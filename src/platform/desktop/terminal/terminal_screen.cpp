@@ -359,7 +359,7 @@ void TerminalScreen::TakeSignals()
 // afresh at its size then, once it goes on.
 void TerminalScreen::Suspend()
 {
-    if (!Started())
+    if (!Started() || !signals_->CanStop())
         return;
     StopDragReports();
     endwin();

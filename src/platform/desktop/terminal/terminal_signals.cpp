@@ -164,9 +164,14 @@ std::vector<TerminalSignal> TerminalSignals::Take()
 
 // The stop signal is sent with its own disposition, so that it stops;
 // the handler is back once the process goes on.
+bool TerminalSignals::CanStop() const
+{
+    return handled[SIGTSTP];
+}
+
 void TerminalSignals::StopGroup()
 {
-    if (!handled[SIGTSTP])
+    if (!CanStop())
         return;
     struct sigaction handler = {};
     struct sigaction stop = {};

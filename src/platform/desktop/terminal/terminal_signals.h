@@ -34,9 +34,11 @@ public:
     int Descriptor() const { return readEnd_; }
     // The signals that came since the last call, in order.
     std::vector<TerminalSignal> Take();
-    // Stops the process group, as the terminal's stop key does, unless
-    // the stop signal was ignored when the screen started; returns once
-    // the process is continued.
+    // Whether the process may stop: not where the stop signal was
+    // ignored when the screen started (a shell without job control).
+    bool CanStop() const;
+    // Stops the process group, as the terminal's stop key does; returns
+    // once the process is continued.
     void StopGroup();
 
 private:
