@@ -1,6 +1,7 @@
 #include "memory.h"
 
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "block_allocator.h"
@@ -17,6 +18,13 @@ void ResetMemory()
 }
 
 namespace {
+
+// A fresh block holds no promised content. Checked in full, it comes
+// filled with this byte rather than the zeros of an untouched page, so
+// that a byte the program leaves unwritten (a text's closing NUL, say)
+// shows instead of happening to be right. A host that only counts its
+// blocks is spared the cost.
+constexpr unsigned char freshFill = 0xA5;
 
 bool Fails(ULONG size)
 {
@@ -36,8 +44,11 @@ APTR ExecIFace::AllocVecTagList(ULONG size, const struct TagItem* tags)
     void* block = nullptr;
     if (!FullChecks() || !Fails(size)) {
         block = SystemAllocator().Allocate(size);
-        if (block != nullptr)
+        if (block != nullptr) {
             ledger::EnterBlock(ledger::Kind::Mem, block, ledger::Duty::Release, size);
+            if (FullChecks())
+                std::memset(block, freshFill, size);
+        }
     }
     if (journal::Active())
         journal::Call("AllocVecTags", std::to_string(size) + ", " + journal::Tags(tags), journal::Handle(block));

@@ -49,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"TwoNewlines", "\n\n", {"", ""}},
                       FileCase{"CarriageReturnKept", "apple\r\nbanana\r\n", {"apple\r", "banana\r"}},
                       FileCase{"NulEndsTheText", std::string("ba\0nana\nkiwi\n", 13), {"ba", "kiwi"}},
-                      FileCase{"SpacesAndHighBytesKept", "  lime \t\n\xe4pfel\n", {"  lime \t", "\xe4pfel"}}),
+                      FileCase{"SpacesAndHighBytesKept", "  lime \t\n\xe4pfel\n", {"  lime \t", "\xe4pfel"}},
+                      FileCase{"LineLongerThanAPage", std::string(5000, 'x') + "\nkiwi\n",
+                               {std::string(5000, 'x'), "kiwi"}}),
     CaseName());
 
 // Each entry text is a block of exactly its line's length plus one; the
