@@ -57,6 +57,8 @@ std::vector<std::string> LadderWords(const std::vector<std::string>& journal)
             add(call.find("ASOT_PORT") != std::string::npos ? "free port" : "free list");
         } else if (name == "Open") {
             add("open file" + failed);
+        } else if (name == "StripIntuiMessages") {
+            add("strip");
         } else if (name == "DisposeObject") {
             add("dispose");
         } else if (name == "RemHead") {
@@ -176,19 +178,23 @@ INSTANTIATE_TEST_SUITE_P(
              Concat({kUpToPort, {"open file", "list", "dispose", "empty list"}, kFromFreePort})},
         Rung{"EventLoopEnds", "wake close\n", "",
              Concat({kUpToPort,
+                     {"open file", "list", "screen to front", "strip", "dispose", "screen to front", "empty list"},
+                     kFromFreePort})},
+        Rung{"EventLoopEndsIconified", "wake iconify\nwake dock 100\n", "",
+             Concat({kUpToPort,
                      {"open file", "list", "screen to front", "dispose", "screen to front", "empty list"},
                      kFromFreePort})},
         Rung{"EventLoopEndsWithCatalog", "catalog 5 \"Ende\"\nwake close\n", "",
              Concat({{"open locale", "interface locale", "catalog"},
                      Words(kLibraries.begin() + 3, kLibraries.end()),
-                     {"register", "port", "open file", "list", "screen to front", "dispose", "screen to front",
-                      "empty list", "free port", "unregister"},
+                     {"register", "port", "open file", "list", "screen to front", "strip", "dispose",
+                      "screen to front", "empty list", "free port", "unregister"},
                      Words(kReleaseLibraries.begin(), kReleaseLibraries.begin() + 6),
                      {"close catalog", "drop locale", "close locale"}})},
         Rung{"EventLoopEndsUnregistered", "fail register\nwake close\n", "",
              Concat({kLibraries,
-                     {"register failed", "port", "open file", "list", "screen to front", "dispose", "screen to front",
-                      "empty list", "free port"},
+                     {"register failed", "port", "open file", "list", "screen to front", "strip", "dispose",
+                      "screen to front", "empty list", "free port"},
                      kReleaseLibraries})}),
     CaseName());
 
