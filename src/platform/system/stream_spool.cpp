@@ -15,6 +15,15 @@
 
 namespace zp {
 
+int SpoolFileUnlinkedAtOnce(const std::string& directory)
+{
+    std::string pattern = directory + "/zarnopicker-spool.XXXXXX";
+    const int named = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (named >= 0)
+        ::unlink(pattern.c_str());
+    return named;
+}
+
 namespace {
 
 // A pipe hands over at most its buffer per read; a larger chunk serves the
@@ -44,13 +53,7 @@ private:
 int UnlinkedTemporaryFile(const std::string& dir)
 {
     const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        return fd;
-    std::string pattern = dir + "/zarnopicker-spool.XXXXXX";
-    const int named = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (named >= 0)
-        ::unlink(pattern.c_str());
-    return named;
+    return fd >= 0 ? fd : SpoolFileUnlinkedAtOnce(dir);
 }
 
 }  // namespace

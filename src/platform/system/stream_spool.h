@@ -24,4 +24,9 @@ struct Spool {
 // nothing is left behind whatever becomes of the process.
 Spool SpoolStream(int source, std::int64_t longest, const std::string& directory);
 
+// The spool where the folder's file system makes no file without a name:
+// a named file in directory that loses its name as soon as it is made.
+// Its descriptor, or -1.
+int SpoolFileUnlinkedAtOnce(const std::string& directory);
+
 }  // namespace zp

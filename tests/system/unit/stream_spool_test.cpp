@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +88,27 @@ TEST(SpoolStreamPlace, NoTemporaryDirectoryMeansNoSpool)
     EXPECT_EQ(spool.outcome, Spool::Outcome::Failed);
     EXPECT_EQ(spool.fd, -1);
     ::close(source);
+}
+
+// Where the folder's file system cannot make a nameless file, the spool is
+// made with a name and loses it at once: the folder is left as it was, and
+// the file still keeps what is written to it.
+TEST(SpoolStreamPlace, FileMadeWithANameLeavesTheFolderEmpty)
+{
+    ScratchDir dir;
+    const int fd = SpoolFileUnlinkedAtOnce(dir.path);
+    ASSERT_GE(fd, 0);
+    struct stat status{};
+    ASSERT_EQ(::fstat(fd, &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_nlink, 0u);
+    EXPECT_TRUE(dir.Empty());
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    ASSERT_EQ(::write(fd, "abc", 3), 3);
+    ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+    EXPECT_EQ(ReadToEnd(fd), "abc");
+    ::close(fd);
+    EXPECT_EQ(SpoolFileUnlinkedAtOnce(dir.path + "/missing"), -1);
 }
 
 }  // namespace
