@@ -44,6 +44,24 @@ case_escape() {
     expect_output ''
 }
 
+# Return and Enter press the control that has the focus: after a Tab the
+# Cancel button, after a second Tab the list again.
+case_return_presses_focused() {
+    local keys expected
+    while IFS='|' read -r keys expected; do
+        start_picker "$fruit"
+        wait_window "$app_id"
+        # shellcheck disable=SC2086 # the keys as wtype's options
+        keys $keys
+        finish_picker
+        expect_output "$expected"
+    done <<'EOF'
+-k Tab -s 300 -k Return|
+-k Tab -s 300 -k KP_Enter|
+-k Tab -s 300 -k Tab -s 300 -k Down -s 300 -k Return|2\n
+EOF
+}
+
 case_cancel_mnemonic() {
     start_picker "$fruit"
     wait_window "$app_id"

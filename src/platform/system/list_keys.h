@@ -1,7 +1,8 @@
 // How a list answers its keys, alike on every screen: Up and Down move
 // the highlight a row, Page Up and Page Down a page, Home and End to an
 // end, and Choose takes the highlighted row. The highlight stays within
-// the list. A page is the rows in view but one, so that the row at the
+// the list. Return and Enter are Choose only while the list has the
+// focus: as in every dialog, they press whichever control has it. A page is the rows in view but one, so that the row at the
 // edge stays in sight as the page turns, and never less than a row.
 //
 // The count is asked for, not given: a screen that counts a long list

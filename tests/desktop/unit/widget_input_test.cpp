@@ -130,6 +130,21 @@ TEST_F(WindowInputTest, ClickOnCancelIsAReleaseOfGadgetOne)
     EXPECT_EQ(NextInput(), WMHI_GADGETUP | 1);
 }
 
+// The button takes Return and Enter while it has the focus, and the list
+// chooses nothing.
+TEST_F(WindowInputTest, ReturnAndEnterPressTheFocusedCancel)
+{
+    MainWindowView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    view->CancelButton()->setFocus(Qt::TabFocusReason);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        QTest::keyClick(view->CancelButton(), key);
+        EXPECT_EQ(NextBesidesKeys(), WMHI_GADGETUP | 1);
+        EXPECT_EQ(NextBesidesKeys(), WMHI_LASTMSG);
+    }
+}
+
 TEST_F(WindowInputTest, CloseButtonAsksAndTheWindowStays)
 {
     MainWindowView* view = OpenWindow();

@@ -93,7 +93,9 @@ MainWindowView::MainWindowView(WindowObject& window, std::function<void()> after
     auto* rowLayout = new QVBoxLayout(row);
     const Object* button = window.Button();
     cancel_ = new QPushButton(MnemonicLabel(button != nullptr ? button->Text(GA_Text) : nullptr), row);
-    cancel_->setAutoDefault(false);
+    // Return and Enter press the button while it has the focus, as in
+    // every dialog; the list takes them for itself while it has it.
+    cancel_->setAutoDefault(true);
     rowLayout->addWidget(cancel_);
     column->addWidget(row, 0);
     connect(cancel_, &QPushButton::clicked, this, [this] {

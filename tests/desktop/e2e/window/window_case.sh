@@ -58,6 +58,26 @@ case_escape() {
     expect_output ''
 }
 
+# Return and Enter press the control that has the focus: after a Tab the
+# Cancel button, after a second Tab the list again.
+case_return_presses_focused() {
+    local keys expected
+    while IFS='|' read -r keys expected; do
+        start_picker "$fruit"
+        wait_window Zarnopicker >/dev/null
+        # shellcheck disable=SC2086 # one key a word
+        xdotool key $keys
+        finish_picker
+        expect_output "$expected"
+    done <<'EOF'
+Tab Return|
+Tab KP_Enter|
+shift+Tab Return|
+Tab Tab Down Return|2\n
+Tab Tab KP_Enter|1\n
+EOF
+}
+
 case_cancel_click() {
     start_picker "$fruit"
     w=$(wait_window Zarnopicker)
@@ -114,6 +134,21 @@ case_about_then_click() {
     click_entry "$w" 2
     finish_picker
     expect_output '2\n'
+}
+
+# The requester's one button takes Return, wherever the focus was in the
+# window below it.
+case_about_return() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    xdotool key Tab
+    open_menu_item "$w" 1
+    wait_window "About Zarnopicker" >/dev/null
+    xdotool key Return
+    wait_gone "About Zarnopicker"
+    xdotool key shift+Tab Return
+    finish_picker
+    expect_output '1\n'
 }
 
 case_iconify_restore_click() {
