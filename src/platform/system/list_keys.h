@@ -2,8 +2,9 @@
 // the highlight a row, Page Up and Page Down a page, Home and End to an
 // end, and Choose takes the highlighted row. The highlight stays within
 // the list. Return and Enter are Choose only while the list has the
-// focus: as in every dialog, they press whichever control has it. A page is the rows in view but one, so that the row at the
-// edge stays in sight as the page turns, and never less than a row.
+// focus: as in every dialog, they press whichever control has it. A page
+// is the rows in view but one, so that the row at the edge stays in sight
+// as the page turns, and never less than a row.
 //
 // The count is asked for, not given: a screen that counts a long list
 // only as far as it needs is asked for no more of it than the answer

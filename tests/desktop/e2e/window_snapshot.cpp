@@ -1,10 +1,16 @@
-// Looks at one X window as a person would see it. Two uses:
+// Looks at one X window as a person would see it:
 //   window_snapshot WINDOW-ID FILE.png   saves a picture of the window
 //   window_snapshot --rows WINDOW-ID     prints "top height" of the first
 //                                        band of highlighted rows in it
+//   window_snapshot --ink WINDOW-ID N    prints "left width" of each run of
+//                                        columns the text of entry N (from
+//                                        1, below the first band) inks,
+//                                        left to right
 //   window_snapshot --screens            prints the name of each screen
 // The second lets a test click on an entry without knowing the font: the
-// picker highlights its first entry when it opens.
+// picker highlights its first entry when it opens. The third shows how
+// an entry's text ends, whatever the font: three narrow runs at its end
+// are the dots of an ellipsis.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -32,22 +38,71 @@ bool Highlighted(QRgb pixel)
     return qBlue(pixel) - qRed(pixel) > 80;
 }
 
+// Text off the highlight is drawn dark on a light ground.
+bool Inked(QRgb pixel)
+{
+    return qRed(pixel) < 128;
+}
+
+struct Band {
+    int top = -1;
+    int height = 0;
+};
+
 // The band in a column near the window's right edge, where short entry
 // texts leave the highlight bare, left of where a scroll bar would be.
-int PrintHighlightedRows(const QImage& image)
+Band HighlightedBand(const QImage& image)
 {
     const int x = std::max(0, image.width() - 40);
-    int top = -1;
+    Band band;
     for (int y = 0; y < image.height(); ++y) {
         const bool lit = Highlighted(image.pixel(x, y));
-        if (lit && top < 0)
-            top = y;
-        if (!lit && top >= 0) {
-            std::printf("%d %d\n", top, y - top);
-            return 0;
+        if (lit && band.top < 0)
+            band.top = y;
+        if (!lit && band.top >= 0) {
+            band.height = y - band.top;
+            return band;
         }
     }
-    return 1;
+    return {};
+}
+
+int PrintHighlightedRows(const QImage& image)
+{
+    const Band band = HighlightedBand(image);
+    if (band.height == 0)
+        return 1;
+    std::printf("%d %d\n", band.top, band.height);
+    return 0;
+}
+
+// The band spans the list's view; its first line, above the text, is
+// highlight from one edge of the view to the other.
+int PrintInk(const QImage& image, int entry)
+{
+    const Band band = HighlightedBand(image);
+    if (band.height == 0 || entry < 2)
+        return 1;
+    int left = image.width() - 40;
+    while (left > 0 && Highlighted(image.pixel(left - 1, band.top)))
+        --left;
+    int right = image.width() - 40;
+    while (right + 1 < image.width() && Highlighted(image.pixel(right + 1, band.top)))
+        ++right;
+    const int top = band.top + (entry - 1) * band.height;
+    int start = -1;
+    for (int x = left; x <= right + 1; ++x) {
+        bool inked = false;
+        for (int y = top; x <= right && y < top + band.height && !inked; ++y)
+            inked = Inked(image.pixel(x, y));
+        if (inked && start < 0)
+            start = x;
+        if (!inked && start >= 0) {
+            std::printf("%d %d\n", start, x - start);
+            start = -1;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -55,9 +110,11 @@ int PrintHighlightedRows(const QImage& image)
 int main(int argc, char** argv)
 {
     const bool rows = argc == 3 && std::strcmp(argv[1], "--rows") == 0;
+    const bool ink = argc == 4 && std::strcmp(argv[1], "--ink") == 0;
     const bool screens = argc == 2 && std::strcmp(argv[1], "--screens") == 0;
-    if (argc != 3 && !screens) {
-        std::fprintf(stderr, "usage: window_snapshot WINDOW-ID FILE.png | --rows WINDOW-ID | --screens\n");
+    if (argc != 3 && !screens && !ink) {
+        std::fprintf(stderr,
+                     "usage: window_snapshot WINDOW-ID FILE.png | --rows WINDOW-ID | --ink WINDOW-ID N | --screens\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -70,6 +127,8 @@ int main(int argc, char** argv)
     }
     if (rows)
         return PrintHighlightedRows(Picture(WindowId(argv[2])));
+    if (ink)
+        return PrintInk(Picture(WindowId(argv[2])), std::atoi(argv[3]));
     const QImage picture = Picture(WindowId(argv[1]));
     return !picture.isNull() && picture.save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
 }

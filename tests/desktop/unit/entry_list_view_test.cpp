@@ -3,8 +3,11 @@
 // the mouse and a screen reader find the rows where they are drawn.
 #include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -32,6 +35,27 @@ void Show(EntryListView& view, QSize size)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     QCoreApplication::processEvents();
+}
+
+// What a tooltip shows: its text as markup where the toolkit takes it for
+// markup, as it stands otherwise.
+QString ShownTip()
+{
+    const QString tip = QToolTip::text();
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+// Asks the view for the tooltip at the middle of a row, as the pointer
+// resting there does.
+void Hover(EntryListView& view, int row)
+{
+    const QPoint at(20, view.RowRect(row).center().y());
+    QHelpEvent event(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view.viewport(), &event);
 }
 
 bool InView(const EntryListView& view, int row)
@@ -99,6 +123,106 @@ TEST(EntryListView, ALongLineIsCutWhereNoColumnCouldShowIt)
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->child(1)->text(QAccessible::Name).size(), shownCharacters) << "a reader is told what is shown";
+}
+
+// A row wider than the view is cut at its right edge, with its whole text
+// in a tooltip and in what a reader is told of it, until the view is
+// scrolled to the row's end; a row that fits has neither. Text that looks
+// like markup is shown as it stands.
+TEST(EntryListView, ARowCutByTheViewTellsItsWholeText)
+{
+    const std::string tail(80, 'W');
+    PlainList entries({"short", "wide " + tail, "<b>bold</b> &amp; " + tail});
+    EntryListView view(EntryRows(entries.List(), PlainList::TextOf), Ignore);
+    Show(view, {200, 200});
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(view.RowCut(0));
+    EXPECT_EQ(list->child(0)->text(QAccessible::Description), QString());
+    Hover(view, 0);
+    EXPECT_FALSE(QToolTip::isVisible()) << "a row shown whole has no tooltip";
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        const QString whole = QString::fromStdString(entries.Text(static_cast<std::size_t>(row)));
+        EXPECT_TRUE(view.RowCut(row));
+        EXPECT_EQ(list->child(row)->text(QAccessible::Description).toStdString(), whole.toStdString());
+        Hover(view, row);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(ShownTip().toStdString(), whole.toStdString());
+    }
+    Hover(view, 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); })) << "the tooltip goes with the pointer";
+
+    QScrollBar* across = view.horizontalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return across->maximum() == view.ColumnWidth() - view.viewport()->width(); }));
+    across->setValue(across->maximum());
+    EXPECT_FALSE(view.RowCut(1)) << "scrolled to its end, the row shows all of it";
+    EXPECT_EQ(list->child(1)->text(QAccessible::Description), QString());
+}
+
+// A reader asks the list what is selected, as a table of one column and,
+// where the toolkit offers it, through its selection; selecting an entry
+// makes it current without choosing it. Each entry is text a reader can
+// walk, and picking it chooses it.
+TEST(EntryListView, AReaderSelectsReadsAndPicksEntries)
+{
+    PlainList entries({"apple", "banana", "cherry"});
+    int chosen = -1;
+    EntryListView view(EntryRows(entries.List(), PlainList::TextOf), [&chosen](int row) { chosen = row; });
+    Show(view, {200, 200});
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(list, nullptr);
+    QAccessibleTableInterface* table = list->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->columnCount(), 1);
+    EXPECT_EQ(table->cellAt(1, 0), list->child(1));
+    EXPECT_EQ(table->cellAt(1, 1), nullptr);
+    EXPECT_EQ(table->selectedRows(), QList<int>{0});
+    EXPECT_EQ(table->selectedCells(), QList<QAccessibleInterface*>{list->child(0)});
+    EXPECT_TRUE(table->selectRow(2));
+    EXPECT_EQ(view.CurrentRow(), 2);
+    EXPECT_EQ(table->selectedRows(), QList<int>{2});
+    EXPECT_FALSE(table->isRowSelected(0));
+    EXPECT_FALSE(table->unselectRow(2)) << "one entry is always current";
+    EXPECT_FALSE(table->selectRow(3));
+    EXPECT_EQ(table->selectedRowCount(), 1);
+    QAccessibleTableCellInterface* cell = list->child(2)->tableCellInterface();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->rowIndex(), 2);
+    EXPECT_TRUE(cell->isSelected());
+    EXPECT_EQ(cell->table(), list);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    QAccessibleSelectionInterface* selection = list->selectionInterface();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->selectedItemCount(), 1);
+    EXPECT_EQ(selection->selectedItem(0), list->child(2));
+    EXPECT_TRUE(selection->select(list->child(1)));
+    EXPECT_EQ(view.CurrentRow(), 1);
+    EXPECT_TRUE(selection->isSelected(list->child(1)));
+    table->selectRow(2);
+#endif
+    EXPECT_EQ(chosen, -1) << "selecting is not choosing";
+
+    QAccessibleInterface* item = list->child(1);
+    QAccessibleTextInterface* text = item->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 6);
+    EXPECT_EQ(text->text(0, 6), QStringLiteral("banana"));
+    EXPECT_EQ(text->text(2, 4), QStringLiteral("na"));
+    const QRect first = text->characterRect(0);
+    const QRect third = text->characterRect(2);
+    EXPECT_TRUE(item->rect().contains(first));
+    EXPECT_GT(third.left(), first.right());
+    EXPECT_EQ(text->offsetAtPoint(third.center()), 2);
+    EXPECT_EQ(text->characterRect(6), QRect());
+
+    QAccessibleActionInterface* action = item->actionInterface();
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->actionNames(), QStringList{QStringLiteral("pick")});
+    action->doAction(QStringLiteral("pick"));
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(view.CurrentRow(), 1);
 }
 
 // The sample is the top of the list, the marked rows and the last row:

@@ -1,10 +1,12 @@
 #include "entry_list_view.h"
 
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionViewItem>
+#include <QTextDocument>
+#include <QToolTip>
 #include <algorithm>
 #include <climits>
 
@@ -30,6 +32,14 @@ bool ModifierKey(int key)
     case Qt::Key_CapsLock: return true;
     default: return false;
     }
+}
+
+// The tooltip holds the row's text as it stands, on one line while the
+// screen has room for it; a text the toolkit would take for markup goes
+// as markup that shows it.
+QString TipText(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
 }
 
 }  // namespace
@@ -70,6 +80,38 @@ int EntryListView::RowAt(QPoint point) const
     return row < rows_.Count() ? static_cast<int>(row) : -1;
 }
 
+QRect EntryListView::ShownRect(int row) const
+{
+    QRect shown = RowRect(row);
+    shown.setRight(std::min(shown.right(), viewport()->width() - 1));
+    return shown;
+}
+
+int EntryListView::TextLeft() const
+{
+    QStyleOptionViewItem option = RowOption();
+    option.rect = QRect(0, 0, columnWidth_, rowHeight_);
+    return style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).left();
+}
+
+QString EntryListView::RowText(int row) const
+{
+    return ShownText(rows_.TextAt(row));
+}
+
+// The style elides a text wider than the room it leaves for it in the
+// row, as measured here.
+bool EntryListView::RowCut(int row) const
+{
+    if (row < 0 || row >= rows_.Count())
+        return false;
+    QStyleOptionViewItem option = RowOption();
+    option.rect = ShownRect(row);
+    option.text = RowText(row);
+    const QRect room = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    return option.fontMetrics.horizontalAdvance(option.text) > room.width();
+}
+
 CountUpTo EntryListView::CountRows() const
 {
     return [count = rows_.Count()](long enough) { return std::min<long>(count, enough); };
@@ -80,14 +122,27 @@ void EntryListView::SetCurrentRow(int row)
     row = static_cast<int>(KeptRow(row, CountRows()));
     if (row < 0)
         return;
-    QScrollBar* vertical = verticalScrollBar();
-    vertical->setValue(ValueShowing(scroll_, vertical->value(), row, rowHeight_, viewport()->height()));
+    ShowRow(row);
     if (row == current_)
         return;
     viewport()->update(RowRect(current_));
     current_ = row;
     viewport()->update(RowRect(current_));
     TellCurrent();
+}
+
+void EntryListView::ShowRow(int row)
+{
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setValue(ValueShowing(scroll_, vertical->value(), row, rowHeight_, viewport()->height()));
+}
+
+void EntryListView::ChooseRow(int row)
+{
+    if (row < 0 || row >= rows_.Count())
+        return;
+    SetCurrentRow(row);
+    choose_(row);
 }
 
 void EntryListView::TellFocus()
@@ -139,20 +194,26 @@ void EntryListView::Widen(int textWidth)
     QMetaObject::invokeMethod(this, follow, Qt::QueuedConnection);
 }
 
-void EntryListView::paintEvent(QPaintEvent* event)
+QStyleOptionViewItem EntryListView::RowOption() const
 {
-    if (rows_.Count() == 0)
-        return;
-    QPainter painter(viewport());
     QStyleOptionViewItem option;
     option.initFrom(this);
     option.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
     option.font = font();
     option.features = QStyleOptionViewItem::HasDisplay;
     option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    option.textElideMode = Qt::ElideNone;
+    option.textElideMode = Qt::ElideRight;
     option.showDecorationSelected = style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, this);
     option.widget = this;
+    return option;
+}
+
+void EntryListView::paintEvent(QPaintEvent* event)
+{
+    if (rows_.Count() == 0)
+        return;
+    QPainter painter(viewport());
+    QStyleOptionViewItem option = RowOption();
     const QStyle::State plain = option.state;
     const QStyle::State current =
         plain | QStyle::State_Selected | (hasFocus() ? QStyle::State_HasFocus : QStyle::State_None);
@@ -161,12 +222,31 @@ void EntryListView::paintEvent(QPaintEvent* event)
     const int first = static_cast<int>(std::max<std::int64_t>(0, (top + exposed.top()) / rowHeight_));
     const int last = static_cast<int>(std::min<std::int64_t>(rows_.Count() - 1, (top + exposed.bottom()) / rowHeight_));
     for (int row = first; row <= last; ++row) {
-        option.rect = RowRect(row);
-        option.text = ShownText(rows_.TextAt(row));
+        option.rect = ShownRect(row);
+        option.text = RowText(row);
         option.state = row == current_ ? current : plain;
         style()->drawControl(QStyle::CE_ItemViewItem, &option, &painter, this);
         Widen(option.fontMetrics.horizontalAdvance(option.text));
     }
+}
+
+// Only a row the view cuts has a tooltip: the others show all there is.
+void EntryListView::ShowTip(const QHelpEvent& event)
+{
+    const int row = RowAt(event.pos());
+    if (!RowCut(row)) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(event.globalPos(), TipText(RowText(row)), viewport(), ShownRect(row));
+}
+
+bool EntryListView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    ShowTip(*static_cast<QHelpEvent*>(event));
+    return true;
 }
 
 void EntryListView::resizeEvent(QResizeEvent* event)

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -42,6 +43,53 @@ QIcon IconPicture()
     painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Z"));
     return QIcon(picture);
 }
+
+// The window's content: the list above the button, which stands in a
+// panel drawn here rather than by a frame widget of its own, so that a
+// screen reader meets the button beside the list, in no nameless frame.
+class WindowBody final : public QWidget {
+public:
+    explicit WindowBody(QWidget* parent) : QWidget(parent) {}
+
+    // The panel's room around its button is what a framed box of the
+    // style's would leave: its frame and a layout's margins.
+    void SetPanel(QLayout* panel)
+    {
+        panel_ = panel;
+        const QStyleOptionFrame frame = PanelOption();
+        const int line = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+        const auto margin = [this, line](QStyle::PixelMetric metric) {
+            return line + style()->pixelMetric(metric, nullptr, this);
+        };
+        panel->setContentsMargins(margin(QStyle::PM_LayoutLeftMargin), margin(QStyle::PM_LayoutTopMargin),
+                                  margin(QStyle::PM_LayoutRightMargin), margin(QStyle::PM_LayoutBottomMargin));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (panel_ == nullptr)
+            return;
+        const QStyleOptionFrame frame = PanelOption();
+        QPainter painter(this);
+        style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
+    }
+
+private:
+    QStyleOptionFrame PanelOption() const
+    {
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.frameShape = QFrame::StyledPanel;
+        frame.lineWidth = 1;
+        frame.midLineWidth = 0;
+        if (panel_ != nullptr)
+            frame.rect = panel_->geometry();
+        return frame;
+    }
+
+    QLayout* panel_ = nullptr;
+};
 
 }  // namespace
 
@@ -79,7 +127,7 @@ MainWindowView::MainWindowView(WindowObject& window, std::function<void()> after
     setWindowIcon(IconPicture());
     BuildMenus();
 
-    auto* central = new QWidget(this);
+    auto* central = new WindowBody(this);
     auto* column = new QVBoxLayout(central);
     const auto choose = [this](int row) { Choose(row); };
     list_ = new EntryListView(EntryRows(window.ShownList(), zp::NodeText), choose, central);
@@ -88,16 +136,15 @@ MainWindowView::MainWindowView(WindowObject& window, std::function<void()> after
     list_->setAccessibleName(windowTitle());
     column->addWidget(list_, 100);
 
-    auto* row = new QFrame(central);
-    row->setFrameShape(QFrame::StyledPanel);
-    auto* rowLayout = new QVBoxLayout(row);
+    auto* panel = new QVBoxLayout;
     const Object* button = window.Button();
-    cancel_ = new QPushButton(MnemonicLabel(button != nullptr ? button->Text(GA_Text) : nullptr), row);
+    cancel_ = new QPushButton(MnemonicLabel(button != nullptr ? button->Text(GA_Text) : nullptr), central);
     // Return and Enter press the button while it has the focus, as in
     // every dialog; the list takes them for itself while it has it.
     cancel_->setAutoDefault(true);
-    rowLayout->addWidget(cancel_);
-    column->addWidget(row, 0);
+    panel->addWidget(cancel_);
+    column->addLayout(panel, 0);
+    central->SetPanel(panel);
     connect(cancel_, &QPushButton::clicked, this, [this] {
         PostGadgetUp(window_, 1);
         Posted();

@@ -168,6 +168,42 @@ case_current_item() {
     expect_output '2\n'
 }
 
+# The list answers what is selected, as a table and, from the toolkit's
+# 6.5 on, through its selection too; a reader that selects an entry
+# makes it current, and picking it chooses it.
+case_selection_and_pick() {
+    start_picker "$fruit" TEXT
+    wait_window Zarnopicker >/dev/null
+    tree selected "" Zarnopicker apple
+    expected=Table
+    [ "$(printf '%s\n' 6.5 "${ZP_QT_VERSION:?}" | sort -V | head -n1)" = 6.5 ] && expected=$'Table\nSelection'
+    [ "$(cat "$SESSION_DIR/selected")" = "$expected" ] ||
+        fail "the list answers through $(paste -sd' ' "$SESSION_DIR/selected"), not $(paste -sd' ' <<<"$expected")"
+    xdotool key Down
+    tree selected "" Zarnopicker banana
+    press Zarnopicker "list item" cherry
+    finish_picker
+    expect_output 'cherry\n'
+}
+
+# A row cut at the list's edge holds its whole line in its tooltip and in
+# its description; a reader reads it whole from its text.
+case_cut_row_tooltip() {
+    local long="a line that runs well past the right edge of the picker's narrow list"
+    printf 'short\n%s\n' "$long" >"$SESSION_DIR/wide.txt"
+    start_picker "$SESSION_DIR/wide.txt"
+    w=$(wait_window Zarnopicker)
+    tree read "the row could not be read: " Zarnopicker "$long"
+    [ "$(cat "$SESSION_DIR/read")" = "$long"$'\n'"$long" ] ||
+        fail "the row reads \"$(cat "$SESSION_DIR/read")\", not its line and the line again as its description"
+    read -r top height <<<"$("$ZP_SNAPSHOT" --rows "$w")" || fail "no highlighted entry in the list"
+    xdotool mousemove --window "$w" 40 $((top + height + height / 2))
+    tree tip "" "$long"
+    xdotool key Escape
+    finish_picker
+    expect_output ''
+}
+
 # The user's bus in the runtime directory, given without an address, is
 # where the picker finds the accessibility bus too.
 case_runtime_dir_bus() {

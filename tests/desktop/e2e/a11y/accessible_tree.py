@@ -12,6 +12,16 @@ accessibility bus of the session.
   accessible_tree.py current TITLE NAME
       waits until the one selected list item of the window is named NAME
       and has the focus, as a screen reader finds the entry the user is on.
+  accessible_tree.py selected TITLE NAME
+      waits until the window's list answers that its one selected entry is
+      NAME, asked as a table and, where the list offers it, through its
+      selection; prints the interfaces that answered, "Table" and then
+      "Selection" where it is there.
+  accessible_tree.py read TITLE NAME
+      prints the text of the list item named NAME, as its text interface
+      gives it, and on a second line its description.
+  accessible_tree.py tip TEXT
+      waits until the picker shows a tooltip that reads TEXT.
 
 Each waits for the window to appear on the bus (an application registers
 some time after its window is shown), and fails with status 1 and a message
@@ -138,6 +148,77 @@ def current(title, name):
         time.sleep(0.2)
 
 
+def find_list(window):
+    found = find_role(window, pyatspi.ROLE_LIST)
+    if found is None:
+        fail("the window has no list")
+    return found
+
+
+def find_role(accessible, role):
+    if accessible.getRole() == role:
+        return accessible
+    for child in children(accessible):
+        found = find_role(child, role)
+        if found is not None:
+            return found
+    return None
+
+
+def selected_names(entries):
+    """The names of the selected entries, as a table and as a selection."""
+    table = entries.queryTable()
+    answers = {"Table": [table.getAccessibleAt(row, 0).name for row in table.getSelectedRows()]}
+    if "Selection" in entries.get_interfaces():
+        selection = entries.querySelection()
+        answers["Selection"] = [
+            selection.getSelectedChild(index).name for index in range(selection.nSelectedChildren)
+        ]
+    return answers
+
+
+def selected(title, name):
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        window = find_window(title)
+        window.clearCache()
+        answers = selected_names(find_list(window))
+        if all(names == [name] for names in answers.values()):
+            print("\n".join(answers))
+            return
+        if time.monotonic() > deadline:
+            fail(f'the list does not answer that "{name}" is selected: {answers}')
+        time.sleep(0.2)
+
+
+def read(title, name):
+    item = find(find_window(title), "list item", name)
+    if item is None:
+        fail(f'no list item "{name}" in the window')
+    text = item.queryText()
+    print(text.getText(0, text.characterCount))
+    print(item.description)
+
+
+def tip(text):
+    deadline = time.monotonic() + WAIT_SECONDS
+    shown = []
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        desktop.clearCache()
+        shown = [
+            window.name
+            for application in children(desktop)
+            if application.name == "Zarnopicker"
+            for window in children(application)
+            if window.getRole() == pyatspi.ROLE_TOOL_TIP
+        ]
+        if text in shown:
+            return
+        time.sleep(0.2)
+    fail(f"no tooltip reads the text; the tooltips shown are {shown}")
+
+
 def main(arguments):
     if len(arguments) == 2 and arguments[0] == "outline":
         window = find_window(arguments[1])
@@ -148,6 +229,12 @@ def main(arguments):
         press(find_window(arguments[1]), arguments[2], arguments[3])
     elif len(arguments) == 3 and arguments[0] == "current":
         current(arguments[1], arguments[2])
+    elif len(arguments) == 3 and arguments[0] == "selected":
+        selected(arguments[1], arguments[2])
+    elif len(arguments) == 3 and arguments[0] == "read":
+        read(arguments[1], arguments[2])
+    elif len(arguments) == 2 and arguments[0] == "tip":
+        tip(arguments[1])
     else:
         fail(__doc__)
 

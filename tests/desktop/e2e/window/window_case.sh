@@ -151,6 +151,45 @@ case_about_return() {
     expect_output '1\n'
 }
 
+# How the text of the picker's second entry ends in the picture:
+# "ellipsis" when its last three runs of ink are dots, "letter" otherwise.
+second_entry_ending() {
+    local runs
+    runs=$("$ZP_SNAPSHOT" --ink "$1" 2 | awk '{ print $2 }' | tail -n 4 | paste -sd' ')
+    read -r -a widths <<<"$runs"
+    [ ${#widths[@]} -eq 4 ] || fail "the second entry shows too little text: \"$runs\""
+    if ((widths[0] > 3 && widths[1] <= 3 && widths[2] <= 3 && widths[3] <= 3)); then
+        echo ellipsis
+    else
+        echo letter
+    fi
+}
+
+wait_ending() {
+    local tries=0
+    until [ "$(second_entry_ending "$1")" = "$2" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt 50 ] && fail "the second entry does not end in a $2"
+        sleep 0.1
+    done
+}
+
+# An entry wider than the list ends in an ellipsis at the list's edge;
+# scrolled to its end, it ends in its last letter.
+case_cut_row_ellipsis() {
+    printf 'short\n%s\n' "$(printf 'W%.0s' {1..60})" >"$SESSION_DIR/wide.txt"
+    start_picker "$SESSION_DIR/wide.txt"
+    w=$(wait_window Zarnopicker)
+    snapshot "$w" desktop-cut-row
+    [ "$(second_entry_ending "$w")" = ellipsis ] || fail "the cut entry has no ellipsis"
+    xdotool key --repeat 80 Right
+    wait_ending "$w" letter
+    snapshot "$w" desktop-cut-row-scrolled
+    xdotool key Down Return
+    finish_picker
+    expect_output '2\n'
+}
+
 case_iconify_restore_click() {
     start_picker "$fruit"
     w=$(wait_window Zarnopicker)
