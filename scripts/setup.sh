@@ -16,6 +16,7 @@ packages=(
     xvfb openbox xdotool x11-utils procps         # end-to-end tests on a virtual desktop
     dbus libglib2.0-bin dbus-x11                  # private session buses, gdbus, dbus-launch
     at-spi2-core python3-pyatspi                  # reading the window as a screen reader does
+    qt6-gtk-platformtheme                         # the window under a GTK theme, dark ones too
     libncurses-dev tmux                           # the terminal screen and its tests
     locales                                       # the locale sources the letter-case test builds Turkish from
     sway wtype util-linux                         # end-to-end tests on a headless Wayland compositor

@@ -6,6 +6,7 @@
 
 #include "display_probe.h"
 #include "font_language.h"
+#include "platform_theme.h"
 #include "widgets/widget_screen.h"
 
 namespace zp::desktop {
@@ -41,6 +42,7 @@ std::unique_ptr<QCoreApplication> StartApplication()
         return nullptr;
     ::setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
     SettleFontLanguage();
+    ChoosePlatformTheme();
     std::unique_ptr<QCoreApplication> application = WidgetScreen::StartApplication(applicationArgc, applicationArgv);
     QCoreApplication::setApplicationName(applicationName);
     return application;

@@ -6,6 +6,9 @@
 //                                        columns the text of entry N (from
 //                                        1, below the first band) inks,
 //                                        left to right
+//   window_snapshot --brightness WINDOW-ID
+//                                        prints the window's mean
+//                                        brightness, 0 (black) to 255
 //   window_snapshot --screens            prints the name of each screen
 // The second lets a test click on an entry without knowing the font: the
 // picker highlights its first entry when it opens. The third shows how
@@ -107,14 +110,28 @@ int PrintInk(const QImage& image, int entry)
 
 }  // namespace
 
+int PrintBrightness(const QImage& image)
+{
+    if (image.isNull())
+        return 1;
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += qGray(image.pixel(x, y));
+    std::printf("%.0f\n", sum / (static_cast<double>(image.width()) * image.height()));
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     const bool rows = argc == 3 && std::strcmp(argv[1], "--rows") == 0;
     const bool ink = argc == 4 && std::strcmp(argv[1], "--ink") == 0;
+    const bool brightness = argc == 3 && std::strcmp(argv[1], "--brightness") == 0;
     const bool screens = argc == 2 && std::strcmp(argv[1], "--screens") == 0;
     if (argc != 3 && !screens && !ink) {
         std::fprintf(stderr,
-                     "usage: window_snapshot WINDOW-ID FILE.png | --rows WINDOW-ID | --ink WINDOW-ID N | --screens\n");
+                     "usage: window_snapshot WINDOW-ID FILE.png | --rows WINDOW-ID | --ink WINDOW-ID N | --brightness "
+                     "WINDOW-ID | --screens\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -127,6 +144,8 @@ int main(int argc, char** argv)
     }
     if (rows)
         return PrintHighlightedRows(Picture(WindowId(argv[2])));
+    if (brightness)
+        return PrintBrightness(Picture(WindowId(argv[2])));
     if (ink)
         return PrintInk(Picture(WindowId(argv[2])), std::atoi(argv[3]));
     const QImage picture = Picture(WindowId(argv[1]));

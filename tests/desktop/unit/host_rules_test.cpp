@@ -11,6 +11,7 @@
 
 #include "platform/desktop/display_probe.h"
 #include "platform/desktop/font_language.h"
+#include "platform/desktop/platform_theme.h"
 #include "platform/desktop/widgets/main_window_view.h"
 #include "platform/desktop/widgets/qt_keys.h"
 #include "platform/desktop/session_bus.h"
@@ -236,6 +237,19 @@ TEST(FontLanguage, TheVariableTheLibraryReadsDecides)
     EXPECT_EQ(FontLanguageFor(nullptr, "x!", nullptr, "de_DE"), fallback);
     EXPECT_EQ(FontLanguageFor(nullptr, nullptr, "fr_FR", "de_DE!x"), none) << "LC_CTYPE comes before LANG";
     EXPECT_EQ(FontLanguageFor(nullptr, nullptr, "fr_FR!", "de_DE"), fallback);
+}
+
+TEST(PlatformTheme, TheGtkThemeOnlyWhereNoDesktopIsNamed)
+{
+    const std::optional<std::string> none;
+    const std::optional<std::string> gtk = std::string("gtk3");
+    // QT_QPA_PLATFORMTHEME, XDG_CURRENT_DESKTOP
+    EXPECT_EQ(PlatformThemeFor(nullptr, nullptr), gtk);
+    EXPECT_EQ(PlatformThemeFor(nullptr, ""), gtk) << "an empty desktop names none";
+    EXPECT_EQ(PlatformThemeFor(nullptr, "GNOME"), none);
+    EXPECT_EQ(PlatformThemeFor(nullptr, "KDE"), none);
+    EXPECT_EQ(PlatformThemeFor("kde", nullptr), none) << "the user's own choice stays";
+    EXPECT_EQ(PlatformThemeFor("", nullptr), none) << "even an empty one";
 }
 
 }  // namespace

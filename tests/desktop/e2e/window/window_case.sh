@@ -250,6 +250,39 @@ case_oversized() {
     expect_output '1\n'
 }
 
+# With no desktop named, the window follows the user's GTK theme and
+# colour scheme: dark under a dark theme, light by default; a theme the
+# user names for the toolkit, even none, is the one it takes. Each case
+# is a process of its own, so the variables are the case's to change.
+case_gtk_theme() {
+    local look environment brightness shot=0
+    mkdir -p "$SESSION_DIR/plain" "$SESSION_DIR/dark/gtk-3.0"
+    printf '[Settings]\ngtk-application-prefer-dark-theme=1\n' >"$SESSION_DIR/dark/gtk-3.0/settings.ini"
+    while IFS='|' read -r look environment; do
+        unset XDG_CURRENT_DESKTOP QT_QPA_PLATFORMTHEME GTK_THEME
+        # shellcheck disable=SC2086,SC2163 # one assignment a word
+        export XDG_CONFIG_HOME=$SESSION_DIR/plain $environment
+        start_picker "$fruit"
+        w=$(wait_window Zarnopicker)
+        shot=$((shot + 1))
+        snapshot "$w" "desktop-theme-$shot-$look"
+        brightness=$("$ZP_SNAPSHOT" --brightness "$w") || fail "no picture of the window"
+        case $look in
+        light) [ "$brightness" -gt 160 ] || fail "with \"$environment\" the window is not light: $brightness" ;;
+        dark) [ "$brightness" -lt 100 ] || fail "with \"$environment\" the window is not dark: $brightness" ;;
+        esac
+        xdotool key Escape
+        finish_picker
+        expect_output ''
+    done <<EOF
+light|
+dark|GTK_THEME=Adwaita:dark
+dark|XDG_CONFIG_HOME=$SESSION_DIR/dark
+light|GTK_THEME=Adwaita:dark QT_QPA_PLATFORMTHEME=
+light|GTK_THEME=Adwaita:dark XDG_CURRENT_DESKTOP=Unnamed
+EOF
+}
+
 case_named_screen() {
     name=$("$ZP_SNAPSHOT" --screens | head -n1)
     [ -n "$name" ] || fail "the desktop names no screen"
