@@ -24,6 +24,7 @@ case_layout() {
     local expected=$dir/expected actual=$dir/actual language
     {
         echo bin/Zarnopicker
+        echo etc/sway/config.d/zarnopicker.conf
         echo libexec/zarnopicker/Zarnopicker-sim
         echo share/applications/org.zarnopicker.Zarnopicker.desktop
         echo share/bash-completion/completions/Zarnopicker

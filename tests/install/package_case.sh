@@ -23,6 +23,7 @@ deb=$dir/package/zarnopicker_${version}_$architecture.deb
 case_contents() {
     local expected=$dir/expected actual=$dir/actual language
     {
+        echo etc/sway/config.d/zarnopicker.conf
         echo usr/bin/Zarnopicker
         echo usr/libexec/zarnopicker/Zarnopicker-sim
         echo usr/share/applications/org.zarnopicker.Zarnopicker.desktop
@@ -41,6 +42,9 @@ case_contents() {
     diff -u "$expected" "$actual" >"$dir/diff" || fail "the package's files differ: $(cat "$dir/diff")"
     dpkg-deb --contents "$deb" | awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' >"$dir/owners" ||
         fail "files not owned by root: $(cat "$dir/owners")"
+    local conffiles
+    conffiles=$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles 2>/dev/null)
+    [ "$conffiles" = /etc/sway/config.d/zarnopicker.conf ] || fail "the package's conffiles are \"$conffiles\""
 
     local depends recommends
     depends=$(dpkg-deb --field "$deb" Depends)

@@ -58,12 +58,28 @@ compositor_user() {
     COMPOSITOR_AS=(setpriv --reuid="$uid" --regid="$uid" --clear-groups)
 }
 
+# The compositor's configuration: Xwayland off and nothing else or, given
+# "stock", the sway package's own configuration, with the files it would
+# include from /etc/sway/config.d replaced by the picker package's rules
+# (ZP_SWAY_RULES).
+write_config() {
+    printf 'xwayland disable\n' >"$COMPOSITOR_DIR/config"
+    [ "${1:-}" = stock ] || return 0
+    [ -f /etc/sway/config ] || fail "sway's stock configuration is missing"
+    [ -f "${ZP_SWAY_RULES:-}" ] || fail "ZP_SWAY_RULES does not name the package's sway rules"
+    grep -qx 'include /etc/sway/config.d/\*' /etc/sway/config || fail "sway's stock configuration includes no config.d"
+    mkdir "$COMPOSITOR_DIR/config.d"
+    cp "$ZP_SWAY_RULES" "$COMPOSITOR_DIR/config.d/"
+    sed "s|^include /etc/sway/config.d/\*\$|include $COMPOSITOR_DIR/config.d/*|" /etc/sway/config >>"$COMPOSITOR_DIR/config"
+}
+
+#   start_session [stock]
 start_session() {
     for tool in sway swaymsg wtype; do
         command -v "$tool" >/dev/null || fail "$tool is not installed"
     done
     mkdir -m 700 "$COMPOSITOR_DIR"
-    printf 'xwayland disable\n' >"$COMPOSITOR_DIR/config"
+    write_config "${1:-}"
     compositor_user
     env -u DISPLAY -u WAYLAND_DISPLAY -u SWAYSOCK -u DBUS_SESSION_BUS_ADDRESS \
         HOME="$COMPOSITOR_DIR" XDG_RUNTIME_DIR="$COMPOSITOR_DIR" XDG_CONFIG_HOME="$COMPOSITOR_DIR" \

@@ -70,4 +70,53 @@ case_cancel_mnemonic() {
     expect_output ''
 }
 
-run_case "${1:-}" start_session
+# The picker's window as the compositor holds it: whether it floats, the
+# size of its content, and how far the middle of its container lies from
+# the middle of its workspace, across and down.
+window_place() {
+    swaymsg -t get_tree | /usr/bin/python3 -c '
+import json, sys
+
+def walk(node, workspace):
+    if node.get("type") == "workspace":
+        workspace = node
+    if node.get("app_id") == sys.argv[1]:
+        outer, inner, area = node["rect"], node["window_rect"], workspace["rect"]
+        floating = "floating" if node["type"] == "floating_con" else "tiled"
+        print(floating, inner["width"], inner["height"],
+              outer["x"] + outer["width"] // 2 - (area["x"] + area["width"] // 2),
+              outer["y"] + outer["height"] // 2 - (area["y"] + area["height"] // 2))
+        sys.exit(0)
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child, workspace)
+
+walk(json.load(sys.stdin), None)
+sys.exit(1)
+' "$app_id"
+}
+
+# With sway's stock configuration and the package's rules in the place of
+# the files it includes, the window floats at the size it asks for,
+# centred in its workspace, instead of being tiled over the output.
+case_floats_with_stock_config() {
+    start_picker "$fruit" WIDTH 320 HEIGHT 240
+    wait_window "$app_id"
+    read -r floating width height across down <<<"$(window_place)" || fail "the compositor has no window of the picker"
+    [ "$floating" = floating ] || fail "the window is $floating"
+    ((width >= 316 && width <= 324 && height >= 236 && height <= 244)) ||
+        fail "the window is ${width}x$height, not near 320x240"
+    ((across >= -2 && across <= 2 && down >= -2 && down <= 2)) ||
+        fail "the window is off the middle of its workspace by $across across and $down down"
+    keys -k Escape
+    finish_picker
+    expect_output ''
+}
+
+set_up() {
+    case $1 in
+    floats_with_stock_config) start_session stock ;;
+    *) start_session ;;
+    esac
+}
+
+run_case "${1:-}" set_up "${1:-}"

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <qpa/qplatformwindow_p.h>
 
 #include "entry_list_view.h"
 #include "entry_rows.h"
@@ -90,6 +91,18 @@ private:
 
     QLayout* panel_ = nullptr;
 };
+
+// Tiling window managers float a dialog and tile a plain window. On X11
+// the window says it is a dialog, yet belongs to no other window, so it
+// keeps its frame, its minimise button and its place in a task bar. On
+// Wayland no such word reaches the compositor for a window of its own.
+void MarkAsDialog(QWidget& window)
+{
+    window.winId();
+    using QNativeInterface::Private::QXcbWindow;
+    if (auto* x11 = window.windowHandle()->nativeInterface<QXcbWindow>())
+        x11->setWindowType(QXcbWindow::Dialog);
+}
 
 }  // namespace
 
@@ -207,6 +220,7 @@ void MainWindowView::ShowOn(QScreen* screen)
     setScreen(screen);
     area_ = screen->availableGeometry();
     Place();
+    MarkAsDialog(*this);
     show();
     BringToFront();
     list_->setFocus(Qt::ActiveWindowFocusReason);

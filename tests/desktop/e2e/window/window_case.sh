@@ -311,6 +311,19 @@ case_desktop_identity() {
     expect_output ''
 }
 
+# A tiling window manager floats the window as a dialog; it is no other
+# window's dialog, so a task bar lists it and the frame keeps its buttons.
+case_dialog_type() {
+    start_picker "$fruit"
+    w=$(wait_window Zarnopicker)
+    types=$(xprop -id "$w" _NET_WM_WINDOW_TYPE)
+    [[ $types == *"= _NET_WM_WINDOW_TYPE_DIALOG"* ]] || fail "the window is not first of all a dialog: $types"
+    xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'not found' || fail "the window is another's transient"
+    xdotool key Escape
+    finish_picker
+    expect_output ''
+}
+
 case_unknown_screen() {
     start_picker "$fruit" PUBSCREEN "NoSuchScreen"
     finish_picker
