@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <glib.h>
 #include <xcb/xcb.h>
 
@@ -72,6 +73,25 @@ void KeepXlibQuiet(Display* display)
     XSetIOErrorExitHandler(display, StayAfterIOError, nullptr);
 }
 
+// The GTK platform theme, where the toolkit uses it, holds a connection of
+// its own to the same display, through the X library too; it breaks with
+// the toolkit's and must not end the process either. Its library is the
+// theme's, reached only if the theme loaded it.
+Display* GtkDisplay()
+{
+    void* gdk = dlopen("libgdk-3.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (gdk == nullptr)
+        return nullptr;
+    using DefaultDisplay = void* (*)();
+    using XDisplayOf = Display* (*)(void*);
+    const auto defaultDisplay = reinterpret_cast<DefaultDisplay>(dlsym(gdk, "gdk_display_get_default"));
+    const auto xDisplayOf = reinterpret_cast<XDisplayOf>(dlsym(gdk, "gdk_x11_display_get_xdisplay"));
+    void* display = defaultDisplay != nullptr ? defaultDisplay() : nullptr;
+    Display* xDisplay = display != nullptr && xDisplayOf != nullptr ? xDisplayOf(display) : nullptr;
+    dlclose(gdk);
+    return xDisplay;
+}
+
 // The toolkit runs its main thread's loop on the default main context
 // when it was built with the main loop library; otherwise there is
 // nothing to join.
@@ -90,6 +110,7 @@ std::unique_ptr<DisplayWatch> DisplayWatch::Start(WindowGone windowGone, Broken 
     if (connection == nullptr || !LoopIsJoinable())
         return nullptr;
     KeepXlibQuiet(x11->display());
+    KeepXlibQuiet(GtkDisplay());
     return std::unique_ptr<DisplayWatch>(new DisplayWatch(connection, std::move(windowGone), std::move(broken)));
 }
 
