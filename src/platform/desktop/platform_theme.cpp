@@ -43,6 +43,10 @@ std::optional<std::string> PlatformThemeFor(const char* platformTheme, const cha
 void ChoosePlatformTheme()
 {
     SilenceGtk();
+    // GTK's own bridge to screen readers would show them a second, empty
+    // application beside the toolkit's; the window is the toolkit's to
+    // describe.
+    ::setenv("NO_AT_BRIDGE", "1", 1);
     if (const std::optional<std::string> theme =
             PlatformThemeFor(std::getenv("QT_QPA_PLATFORMTHEME"), std::getenv("XDG_CURRENT_DESKTOP")))
         ::setenv("QT_QPA_PLATFORMTHEME", theme->c_str(), 1);

@@ -135,17 +135,29 @@ def current_items(window):
     return found
 
 
-def current(title, name):
+def wait_for(title, read, accepted, complaint):
+    """Reads the window titled TITLE with READ until ACCEPTED takes what it
+    reads, and returns that; fails with COMPLAINT of the last reading when
+    the wait runs out."""
     deadline = time.monotonic() + WAIT_SECONDS
     while True:
         window = find_window(title)
         window.clearCache()
-        items = current_items(window)
-        if items == [(name, True)]:
-            return
+        reading = read(window)
+        if accepted(reading):
+            return reading
         if time.monotonic() > deadline:
-            fail(f'the current item is not "{name}" with the focus; the selected items are {items}')
+            fail(complaint(reading))
         time.sleep(0.2)
+
+
+def current(title, name):
+    wait_for(
+        title,
+        current_items,
+        lambda items: items == [(name, True)],
+        lambda items: f'the current item is not "{name}" with the focus; the selected items are {items}',
+    )
 
 
 def find_list(window):
@@ -178,17 +190,13 @@ def selected_names(entries):
 
 
 def selected(title, name):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
-        window = find_window(title)
-        window.clearCache()
-        answers = selected_names(find_list(window))
-        if all(names == [name] for names in answers.values()):
-            print("\n".join(answers))
-            return
-        if time.monotonic() > deadline:
-            fail(f'the list does not answer that "{name}" is selected: {answers}')
-        time.sleep(0.2)
+    answers = wait_for(
+        title,
+        lambda window: selected_names(find_list(window)),
+        lambda answers: all(names == [name] for names in answers.values()),
+        lambda answers: f'the list does not answer that "{name}" is selected: {answers}',
+    )
+    print("\n".join(answers))
 
 
 def read(title, name):
