@@ -61,7 +61,9 @@ compositor_user() {
 # The compositor's configuration: Xwayland off and nothing else or, given
 # "stock", the sway package's own configuration, with the files it would
 # include from /etc/sway/config.d replaced by the picker package's rules
-# (ZP_SWAY_RULES).
+# (ZP_SWAY_RULES). Its wallpaper, from a package sway only recommends, is
+# left out: where that is missing, sway would put up a bar of its own to
+# say so, and move the workspace's edge while the window is placed.
 write_config() {
     printf 'xwayland disable\n' >"$COMPOSITOR_DIR/config"
     [ "${1:-}" = stock ] || return 0
@@ -70,7 +72,8 @@ write_config() {
     grep -qx 'include /etc/sway/config.d/\*' /etc/sway/config || fail "sway's stock configuration includes no config.d"
     mkdir "$COMPOSITOR_DIR/config.d"
     cp "$ZP_SWAY_RULES" "$COMPOSITOR_DIR/config.d/"
-    sed "s|^include /etc/sway/config.d/\*\$|include $COMPOSITOR_DIR/config.d/*|" /etc/sway/config >>"$COMPOSITOR_DIR/config"
+    sed -e "s|^include /etc/sway/config.d/\*\$|include $COMPOSITOR_DIR/config.d/*|" -e '/^output .* bg /d' \
+        /etc/sway/config >>"$COMPOSITOR_DIR/config"
 }
 
 #   start_session [stock]
