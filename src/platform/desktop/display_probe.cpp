@@ -2,11 +2,16 @@
 
 #include <QDir>
 #include <QLibraryInfo>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <poll.h>
 #include <unistd.h>
+#include <wayland-client-core.h>
+#include <wayland-client-protocol.h>
 #include <xcb/xcb.h>
+
+#include "unix_socket.h"
 
 namespace zp::desktop {
 
@@ -22,6 +27,41 @@ bool WaylandPluginInstalled()
 {
     const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
     return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
+}
+
+void RoundTripDone(void* data, wl_callback*, std::uint32_t)
+{
+    *static_cast<bool*>(data) = true;
+}
+
+const wl_callback_listener roundTripListener = {RoundTripDone};
+
+// A sync request and its answer, as the toolkit's first round trip would
+// be, but given up at the deadline rather than waited for without end.
+bool RoundTrip(wl_display* compositor, SocketClock::time_point deadline)
+{
+    bool done = false;
+    wl_callback* callback = wl_display_sync(compositor);
+    wl_callback_add_listener(callback, &roundTripListener, &done);
+    const int fd = wl_display_get_fd(compositor);
+    bool failed = false;
+    while (!done && !failed) {
+        while (!failed && wl_display_flush(compositor) < 0)
+            failed = errno != EAGAIN || !WaitForSocket(fd, POLLOUT, deadline);
+        if (failed)
+            break;
+        if (wl_display_prepare_read(compositor) != 0) {
+            failed = wl_display_dispatch_pending(compositor) < 0;
+            continue;
+        }
+        if (!WaitForSocket(fd, POLLIN, deadline)) {
+            wl_display_cancel_read(compositor);
+            break;
+        }
+        failed = wl_display_read_events(compositor) < 0 || wl_display_dispatch_pending(compositor) < 0;
+    }
+    wl_callback_destroy(callback);
+    return done;
 }
 
 bool NeedsNoDisplay(std::string_view platform)
@@ -55,18 +95,30 @@ bool DisplayNamed()
     return !Variable("DISPLAY").empty() || !Variable("WAYLAND_DISPLAY").empty();
 }
 
-bool X11DisplayReachable(const std::string& display)
+void CloseX11Connection::operator()(xcb_connection_t* connection) const
 {
-    if (display.empty())
-        return false;
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    // xcb_connect never returns null: a failed connection is an object in an error state.
-    const bool reachable = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
-    return reachable;
 }
 
-bool WaylandDisplayReachable(const std::string& display, const std::string& runtimeDir)
+// An X server that resets when its last client leaves closes, as it
+// resets, a connection that reached it a moment before: the client that
+// left was another program, or the picker run just before. A connection
+// that comes after the reset is served, so a failed one is tried again.
+X11Connection ConnectX11(const std::string& display)
+{
+    constexpr int tries = 3;
+    if (display.empty())
+        return nullptr;
+    for (int tried = 0; tried < tries; ++tried) {
+        // xcb_connect never returns null: a failed connection is an object in an error state.
+        X11Connection connection(xcb_connect(display.c_str(), nullptr));
+        if (xcb_connection_has_error(connection.get()) == 0)
+            return connection;
+    }
+    return nullptr;
+}
+
+bool CompositorAnswers(const std::string& display, const std::string& runtimeDir, std::chrono::milliseconds limit)
 {
     if (display.empty())
         return false;
@@ -76,32 +128,36 @@ bool WaylandDisplayReachable(const std::string& display, const std::string& runt
             return false;
         path = runtimeDir + "/" + display;
     }
-    sockaddr_un address{};
-    if (path.size() >= sizeof(address.sun_path))
-        return false;
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, path.size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ConnectUnixSocket(path);
     if (fd < 0)
         return false;
-    const bool reachable = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    ::close(fd);
-    return reachable;
+    // The display takes the socket and closes it when it is disconnected.
+    wl_display* compositor = wl_display_connect_to_fd(fd);
+    if (compositor == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    const bool answered = RoundTrip(compositor, SocketClock::now() + limit);
+    wl_display_disconnect(compositor);
+    return answered;
 }
 
-std::optional<std::string> ChoosePlatform(const DisplayEnvironment& environment)
+std::optional<PlatformChoice> ChoosePlatform(const DisplayEnvironment& environment)
 {
     const std::string asked = FirstPlatformName(environment.platform);
     if (NeedsNoDisplay(asked))
-        return asked;
+        return PlatformChoice{asked, nullptr};
     const bool wantWayland = asked.empty() || asked.starts_with("wayland");
     const bool wantX11 = asked.empty() || asked == "xcb";
     if (wantWayland && environment.waylandPluginInstalled &&
-        WaylandDisplayReachable(environment.waylandDisplay, environment.runtimeDir))
-        return std::string("wayland");
-    // Under a Wayland session without the Wayland plugin, XWayland still serves DISPLAY.
-    if ((wantX11 || asked.starts_with("wayland")) && X11DisplayReachable(environment.x11Display))
-        return std::string("xcb");
+        CompositorAnswers(environment.waylandDisplay, environment.runtimeDir, compositorAnswerLimit))
+        return PlatformChoice{"wayland", nullptr};
+    // Under a Wayland session without the Wayland plugin, or with a
+    // compositor that does not answer, XWayland or another X server may
+    // still serve DISPLAY.
+    if (wantX11 || asked.starts_with("wayland"))
+        if (X11Connection held = ConnectX11(environment.x11Display))
+            return PlatformChoice{"xcb", std::move(held)};
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "qt_session.h"
 
+#include <QGuiApplication>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ int applicationArgc = 1;
 char applicationName[] = "Zarnopicker";
 char* applicationArgv[] = {applicationName, nullptr};
 
+constexpr const char* displaylessPlatform = "minimal";
+
 void DropMessage(QtMsgType, const QMessageLogContext&, const QString&)
 {
 }
@@ -31,19 +34,30 @@ void SilenceQt()
         return;
     silenced = true;
     qInstallMessageHandler(DropMessage);
-    ::setenv("QT_LOGGING_RULES", "*=false", 1);
+    // The default category's warnings still reach the handler, where a
+    // platform plugin's last word is heard (see widgets/display_watch.h).
+    ::setenv("QT_LOGGING_RULES", "*=false;default.warning=true", 1);
 }
 
 std::unique_ptr<QCoreApplication> StartApplication()
 {
     SilenceQt();
-    const std::optional<std::string> platform = ChoosePlatform(CurrentDisplayEnvironment());
-    if (!platform)
+    std::optional<PlatformChoice> choice = ChoosePlatform(CurrentDisplayEnvironment());
+    if (!choice)
         return nullptr;
-    ::setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
+    // Where the chosen plugin cannot connect after all (the display gone
+    // since the probe), the toolkit would end the process; it goes on to
+    // the next plugin of the list instead, one that needs no display, and
+    // the start is then taken as one without a display.
+    const std::string plugins = choice->platform + ";" + displaylessPlatform;
+    ::setenv("QT_QPA_PLATFORM", plugins.c_str(), 1);
     SettleFontLanguage();
     ChoosePlatformTheme();
     std::unique_ptr<QCoreApplication> application = WidgetScreen::StartApplication(applicationArgc, applicationArgv);
+    // The toolkit has a connection of its own now, or none at all.
+    choice->held.reset();
+    if (QGuiApplication::platformName().toStdString() != choice->platform)
+        return nullptr;
     QCoreApplication::setApplicationName(applicationName);
     return application;
 }

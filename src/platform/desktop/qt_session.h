@@ -11,7 +11,7 @@
 namespace zp::desktop {
 
 // A new widget application on the platform the display probe chose; null
-// when no display can be reached.
+// when no display can be reached, or the toolkit cannot connect to it.
 std::unique_ptr<QCoreApplication> StartApplication();
 // The toolkit's event loop without a display, for the terminal alone.
 std::unique_ptr<QCoreApplication> StartTerminalApplication();

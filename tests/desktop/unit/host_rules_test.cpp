@@ -1,160 +1,16 @@
-// Decisions the desktop host makes before and around the toolkit: which
-// platform to start on, which session bus it may reach, where a window of an odd size goes, how a label's
-// mnemonic is written, which language the font library is given.
-#include <QFile>
-#include <QTemporaryDir>
+// Decisions the desktop host makes around the toolkit: where a window of
+// an odd size goes, how a label's mnemonic is written, which language the
+// font library is given. What it settles before the toolkit starts is in
+// display_bus_choice_test.cpp.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
-#include "platform/desktop/display_probe.h"
 #include "platform/desktop/font_language.h"
 #include "platform/desktop/platform_theme.h"
 #include "platform/desktop/widgets/main_window_view.h"
 #include "platform/desktop/widgets/qt_keys.h"
-#include "platform/desktop/session_bus.h"
 
 namespace zp::desktop::test {
 namespace {
-
-// A listening socket standing in for a Wayland compositor or a bus.
-class ListeningSocket {
-public:
-    explicit ListeningSocket(const std::string& path)
-    {
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.copy(address.sun_path, sizeof(address.sun_path) - 1);
-        listening_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
-                     ::listen(fd_, 4) == 0;
-    }
-    ~ListeningSocket() { ::close(fd_); }
-    bool Listening() const { return listening_; }
-
-private:
-    int fd_ = -1;
-    bool listening_ = false;
-};
-
-DisplayEnvironment Environment(std::string platform, std::string x11, std::string wayland, std::string runtimeDir,
-                               bool waylandPlugin)
-{
-    DisplayEnvironment environment;
-    environment.platform = std::move(platform);
-    environment.x11Display = std::move(x11);
-    environment.waylandDisplay = std::move(wayland);
-    environment.runtimeDir = std::move(runtimeDir);
-    environment.waylandPluginInstalled = waylandPlugin;
-    return environment;
-}
-
-TEST(DisplayProbe, ChoosesAPlatformOnlyWhereADisplayAnswers)
-{
-    QTemporaryDir runtime;
-    ASSERT_TRUE(runtime.isValid());
-    const std::string dir = runtime.path().toStdString();
-    ListeningSocket compositor(dir + "/wayland-7");
-    ASSERT_TRUE(compositor.Listening());
-
-    struct Case {
-        const char* name;
-        DisplayEnvironment environment;
-        std::optional<std::string> chosen;
-    };
-    const Case cases[] = {
-        {"nothing set", Environment("", "", "", "", false), std::nullopt},
-        {"offscreen asked", Environment("offscreen", "", "", "", false), "offscreen"},
-        {"minimal with options", Environment("minimal:enable_fonts", "", "", "", false), "minimal"},
-        {"x11 display nobody serves", Environment("", ":987", "", "", false), std::nullopt},
-        {"wayland socket answers", Environment("", "", "wayland-7", dir, true), "wayland"},
-        {"wayland by absolute path", Environment("", "", dir + "/wayland-7", "", true), "wayland"},
-        {"wayland without its plugin", Environment("", "", "wayland-7", dir, false), std::nullopt},
-        {"wayland socket absent", Environment("", "", "wayland-8", dir, true), std::nullopt},
-        {"wayland without runtime dir", Environment("", "", "wayland-7", "", true), std::nullopt},
-        {"x11 asked, wayland answers", Environment("xcb", "", "wayland-7", dir, true), std::nullopt},
-        {"unknown platform asked", Environment("eglfs", "", "", "", false), std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ChoosePlatform(c.environment), c.chosen);
-    }
-}
-
-TEST(SessionBus, OnlyABusGivenIsReached)
-{
-    QTemporaryDir parent;
-    ASSERT_TRUE(parent.isValid());
-    // Bytes a bus address must escape, in the runtime directory's name.
-    const std::string withBus = parent.path().toStdString() + "/run 100%";
-    const std::string withFile = parent.path().toStdString() + "/file";
-    const std::string withDirectory = parent.path().toStdString() + "/directory";
-    ASSERT_EQ(::mkdir(withBus.c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir(withFile.c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir(withDirectory.c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir((withDirectory + "/bus").c_str(), 0700), 0);
-    ListeningSocket bus(withBus + "/bus");
-    ASSERT_TRUE(bus.Listening());
-    QFile file(QString::fromStdString(withFile + "/bus"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    const std::string escaped = "unix:path=" + parent.path().toStdString() + "/run%20100%25/bus";
-
-    struct Case {
-        const char* name;
-        std::string address, runtimeDir;
-        std::optional<std::string> chosen;
-    };
-    const Case cases[] = {
-        {"address given", "unix:path=/given", withBus, "unix:path=/given"},
-        {"address given, no runtime dir", "tcp:host=localhost,port=1", "", "tcp:host=localhost,port=1"},
-        {"the runtime dir's socket", "", withBus, escaped},
-        {"a regular file named bus", "", withFile, std::nullopt},
-        {"a directory named bus", "", withDirectory, std::nullopt},
-        {"no bus in the runtime dir", "", parent.path().toStdString(), std::nullopt},
-        {"a relative runtime dir", "", "run", std::nullopt},
-        {"nothing at all", "", "", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ChooseSessionBusAddress(c.address, c.runtimeDir), c.chosen);
-    }
-}
-
-TEST(SessionBus, ABusIsReachableWhereASocketAccepts)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string root = dir.path().toStdString();
-    ASSERT_EQ(::mkdir((root + "/a b").c_str(), 0700), 0);
-    ListeningSocket bus(root + "/a b/bus");
-    ASSERT_TRUE(bus.Listening());
-    const std::string listening = "unix:path=" + root + "/a%20b/bus";
-    const std::string silent = "unix:path=" + root + "/nothing";
-
-    struct Case {
-        const char* name;
-        std::string address;
-        bool reachable;
-    };
-    const Case cases[] = {
-        {"a listening socket, escaped", listening, true},
-        {"no socket at the path", silent, false},
-        {"the second of two entries", silent + ";" + listening, true},
-        {"with other keys before the path", "unix:guid=0123," + listening.substr(5), true},
-        {"a malformed escape", "unix:path=" + root + "/a%2", false},
-        {"the address that names no transport", "disabled:", false},
-        {"no transport at all", "nonsense", false},
-        {"a transport that is not tried", "tcp:host=localhost,port=1", true},
-        {"an empty list", "", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(BusReachable(c.address), c.reachable);
-    }
-}
 
 TEST(WindowSize, OddSizesBecomeUsableOnesCentredOnTheArea)
 {

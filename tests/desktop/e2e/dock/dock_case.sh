@@ -251,6 +251,19 @@ case_unreachable_bus() {
     expect_output '4\n'
 }
 
+# A bus that takes connections and never answers (its daemon stopped) is
+# no bus: the window opens, and the picker ends as soon as it is closed,
+# unregistered.
+case_stopped_bus() {
+    kill -STOP "$BUS_PID"
+    PICKER_LIMIT=30
+    start_picker "$fruit" TEXT
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 2
+    finish_picker
+    expect_output 'banana\n'
+}
+
 # The cases about finding the bus start the one they need themselves.
 set_up() {
     start_session

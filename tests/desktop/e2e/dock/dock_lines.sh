@@ -39,8 +39,9 @@ start_bus() {
     [[ -n $DBUS_SESSION_BUS_ADDRESS && -n $BUS_PID ]] || fail "the session bus gave no address"
 }
 
+# A bus a case stopped is let go on, so that it can end.
 stop_bus() {
-    [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null
+    [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null && kill -CONT "$BUS_PID" 2>/dev/null
     BUS_PID=
 }
 trap 'stop_bus; stop_session' EXIT

@@ -56,4 +56,15 @@ case_waits_for_about() {
     expect_output ''
 }
 
+# A bus whose daemon is stopped is no bus on the terminal either.
+case_stopped_bus() {
+    kill -STOP "$BUS_PID"
+    PICKER_LIMIT=30
+    start_picker "$fruit" TEXT
+    wait_screen apple
+    keys Down Enter
+    finish_picker
+    expect_output 'banana\n'
+}
+
 run_case "${1:-}" start_bus

@@ -16,6 +16,38 @@ here=$(cd "$(dirname "$0")" && pwd)
 # The Cancel button's middle, up from the window's bottom edge.
 cancel_up=31
 
+support=$here/../../../support
+SERVER_PIDS=()
+stop_servers() {
+    local pid
+    for pid in "${SERVER_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+}
+trap 'stop_servers; stop_session' EXIT
+
+# Starts a server of the case's own from tests/support (a Python script
+# and its arguments) and waits for the line it prints once it serves;
+# the line is left in $SESSION_DIR/NAME.line.
+#   start_server NAME SCRIPT ARG...
+start_server() {
+    local name=$1 script=$2
+    shift 2
+    python3 "$support/$script" "$@" >"$SESSION_DIR/$name.line" 2>"$SESSION_DIR/$name.log" &
+    SERVER_PIDS+=($!)
+    local tries=0
+    until [ -s "$SESSION_DIR/$name.line" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt 300 ] && fail "$script did not start: $(cat "$SESSION_DIR/$name.log")"
+        sleep 0.1
+    done
+}
+
+# A display in front of the case's own (see display_proxy.py); the
+# picker is pointed at it, and the case's tools look at the real one.
+start_display_proxy() {
+    start_server proxy display_proxy.py "$1" "/tmp/.X11-unix/X${DISPLAY#:}"
+    PROXY_DISPLAY=":$(cat "$SESSION_DIR/proxy.line")"
+}
+
 open_menu_item() {
     local window=$1 downs=$2
     xdotool mousemove --window "$window" 25 10 click 1
@@ -343,6 +375,72 @@ case_unreachable_display() {
     expect_output "Zarnopicker ERROR: Can't open main window\n"
 }
 
+# The toolkit's own connection fails where the picker's look at the
+# display succeeded: the picker says it cannot open its window, and ends
+# with status 0.
+case_toolkit_refused() {
+    start_display_proxy first-only
+    DISPLAY=$PROXY_DISPLAY start_picker "$fruit"
+    finish_picker
+    expect_output "Zarnopicker ERROR: Can't open main window\n"
+}
+
+# A server that resets whenever its last client leaves, and closes the
+# connection that comes first after that: one picker after another opens
+# its window all the same.
+case_resetting_display() {
+    start_display_proxy resetting
+    local entry
+    for entry in 1 2 3; do
+        DISPLAY=$PROXY_DISPLAY start_picker "$fruit"
+        w=$(wait_window Zarnopicker)
+        click_entry "$w" "$entry"
+        finish_picker
+        expect_output "$entry\n"
+    done
+}
+
+# WAYLAND_DISPLAY names something that is no compositor: the picker opens
+# its window on the X display as it would with no Wayland at all.
+#   broken_wayland KIND   closing, stale or file
+broken_wayland() {
+    local path=$XDG_RUNTIME_DIR/wayland-broken
+    case "$1" in
+    closing) start_server wayland closing_socket.py "$path" ;;
+    stale)
+        python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$path" ||
+            fail "no stale socket"
+        ;;
+    file) echo "not a socket" >"$path" ;;
+    esac
+    WAYLAND_DISPLAY=wayland-broken start_picker "$fruit" TEXT
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 2
+    finish_picker
+    expect_output 'banana\n'
+}
+
+case_wayland_socket_closes() {
+    broken_wayland closing
+}
+
+case_wayland_socket_stale() {
+    broken_wayland stale
+}
+
+case_wayland_socket_file() {
+    broken_wayland file
+}
+
+# ... and with no X display either, nor a terminal, it says so.
+case_wayland_socket_closes_no_display() {
+    start_server wayland closing_socket.py "$XDG_RUNTIME_DIR/wayland-broken"
+    unset DISPLAY
+    WAYLAND_DISPLAY=wayland-broken start_picker "$fruit"
+    finish_picker
+    expect_output "Zarnopicker ERROR: Can't open main window\n"
+}
+
 case_missing_file_first() {
     unset DISPLAY
     start_picker "$SESSION_DIR/absent.txt"
@@ -496,9 +594,10 @@ case_pipe_slow_writer() {
 }
 
 set_up() {
-    if [ "$1" != no_display ] && [ "$1" != missing_file_first ]; then
-        start_session
-    fi
+    case "$1" in
+    no_display | missing_file_first | wayland_socket_closes_no_display) ;;
+    *) start_session ;;
+    esac
 }
 
 run_case "${1:-}" set_up "${1:-}"
