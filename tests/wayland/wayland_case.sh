@@ -128,6 +128,18 @@ case_floats_with_stock_config() {
     expect_output ''
 }
 
+# The compositor gone while the window is open ends the picker as its
+# close gadget would: nothing printed, status 0.
+case_compositor_gone() {
+    start_picker "$fruit" TEXT
+    wait_window "$app_id"
+    kill "$COMPOSITOR_PID"
+    wait "$COMPOSITOR_PID" 2>/dev/null
+    COMPOSITOR_PID=
+    finish_picker
+    expect_output ''
+}
+
 set_up() {
     case $1 in
     floats_with_stock_config) start_session stock ;;

@@ -3,39 +3,42 @@
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <X11/Xlib.h>
+#include <atomic>
+#include <cstdio>
 #include <dlfcn.h>
 #include <glib.h>
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client-core.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace zp::desktop {
 
 // A main-loop source of a higher priority than the toolkit's own. Once
 // the connection has broken it stays ready, and while a source is ready
-// the main loop dispatches none of a lower priority: the X plugin's
-// source, which would end the process, never runs again. Neither do the
-// toolkit's timers and posted events, so the host has the program end
-// straight away.
+// the main loop dispatches none of a lower priority: the platform
+// plugin's source, or the events its reader thread posts, which would end
+// the process, never run again. Neither do the toolkit's timers and
+// posted events, so the host has the program end straight away. On
+// Wayland the source also polls the connection for the compositor
+// hanging up, which the plugin's reader thread would otherwise be the
+// first to see.
 struct DisplayWatch::BreakSource {
     GSource base;
     DisplayWatch* watch;
+    gpointer hangUpTag;  // the connection polled for its end; null on X11
+
+    static gboolean Check(GSource* source);
 };
 
 namespace {
 
-bool SourceReady(GSource* source)
-{
-    return reinterpret_cast<DisplayWatch::BreakSource*>(source)->watch->IsBroken();
-}
+constexpr GIOCondition hangUp = static_cast<GIOCondition>(G_IO_HUP | G_IO_ERR);
 
 gboolean PrepareBreak(GSource* source, gint* timeout)
 {
     *timeout = -1;
-    return SourceReady(source);
-}
-
-gboolean CheckBreak(GSource* source)
-{
-    return SourceReady(source);
+    return reinterpret_cast<DisplayWatch::BreakSource*>(source)->watch->IsBroken();
 }
 
 gboolean DispatchBreak(GSource*, GSourceFunc callback, gpointer data)
@@ -43,7 +46,8 @@ gboolean DispatchBreak(GSource*, GSourceFunc callback, gpointer data)
     return callback(data);
 }
 
-GSourceFuncs breakFunctions = {PrepareBreak, CheckBreak, DispatchBreak, nullptr, nullptr, nullptr};
+GSourceFuncs breakFunctions = {PrepareBreak, DisplayWatch::BreakSource::Check, DispatchBreak, nullptr, nullptr,
+                               nullptr};
 
 QNativeInterface::QX11Application* X11Application()
 {
@@ -51,6 +55,15 @@ QNativeInterface::QX11Application* X11Application()
     if (application == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
     return application->nativeInterface<QNativeInterface::QX11Application>();
+}
+
+wl_display* WaylandDisplay()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr ||
+        QGuiApplication::platformName() != QLatin1String("wayland"))
+        return nullptr;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return native != nullptr ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
 }
 
 // The toolkit reaches the display through the X library too, which on a
@@ -92,6 +105,23 @@ Display* GtkDisplay()
     return xDisplay;
 }
 
+// The Wayland connection being watched, for the message handler, which
+// runs on whichever thread the toolkit says something on.
+std::atomic<wl_display*> watchedWayland{nullptr};
+QtMessageHandler handlerBefore = nullptr;
+
+// Whatever the Wayland plugin says once its connection has broken is its
+// last word: it ends the process straight after.
+void HearLastWord(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (wl_display* wayland = watchedWayland.load(); wayland != nullptr && wl_display_get_error(wayland) != 0) {
+        std::fflush(stdout);
+        ::_exit(0);
+    }
+    if (handlerBefore != nullptr)
+        handlerBefore(type, context, message);
+}
+
 // The toolkit runs its main thread's loop on the default main context
 // when it was built with the main loop library; otherwise there is
 // nothing to join.
@@ -103,23 +133,52 @@ bool LoopIsJoinable()
 
 }  // namespace
 
-std::unique_ptr<DisplayWatch> DisplayWatch::Start(WindowGone windowGone, Broken broken)
+gboolean DisplayWatch::BreakSource::Check(GSource* source)
 {
-    QNativeInterface::QX11Application* x11 = X11Application();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr || !LoopIsJoinable())
-        return nullptr;
-    KeepXlibQuiet(x11->display());
-    KeepXlibQuiet(GtkDisplay());
-    return std::unique_ptr<DisplayWatch>(new DisplayWatch(connection, std::move(windowGone), std::move(broken)));
+    auto* watched = reinterpret_cast<BreakSource*>(source);
+    if (watched->hangUpTag != nullptr && (g_source_query_unix_fd(source, watched->hangUpTag) & hangUp) != 0)
+        watched->watch->HungUp();
+    return watched->watch->IsBroken();
 }
 
-DisplayWatch::DisplayWatch(xcb_connection_t* connection, WindowGone windowGone, Broken broken)
-    : connection_(connection), windowGone_(std::move(windowGone)), broken_(std::move(broken))
+std::optional<WId> DestroyedWindow(const QByteArray& eventType, const void* message)
+{
+    if (eventType != "xcb_generic_event_t")
+        return std::nullopt;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    // The high bit marks an event sent by another client, which is the same to us.
+    if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
+        return std::nullopt;
+    return static_cast<WId>(static_cast<const xcb_destroy_notify_event_t*>(message)->window);
+}
+
+std::unique_ptr<DisplayWatch> DisplayWatch::Start(WindowGone windowGone, Broken broken)
+{
+    if (!LoopIsJoinable())
+        return nullptr;
+    if (QNativeInterface::QX11Application* x11 = X11Application()) {
+        xcb_connection_t* connection = x11->connection();
+        if (connection == nullptr)
+            return nullptr;
+        KeepXlibQuiet(x11->display());
+        KeepXlibQuiet(GtkDisplay());
+        return std::unique_ptr<DisplayWatch>(
+            new DisplayWatch(connection, nullptr, std::move(windowGone), std::move(broken)));
+    }
+    if (wl_display* wayland = WaylandDisplay())
+        return std::unique_ptr<DisplayWatch>(
+            new DisplayWatch(nullptr, wayland, std::move(windowGone), std::move(broken)));
+    return nullptr;
+}
+
+DisplayWatch::DisplayWatch(xcb_connection_t* x11, wl_display* wayland, WindowGone windowGone, Broken broken)
+    : x11_(x11), wayland_(wayland), windowGone_(std::move(windowGone)), broken_(std::move(broken))
 {
     GSource* source = g_source_new(&breakFunctions, sizeof(BreakSource));
     source_ = reinterpret_cast<BreakSource*>(source);
     source_->watch = this;
+    source_->hangUpTag =
+        wayland_ != nullptr ? g_source_add_unix_fd(source, wl_display_get_fd(wayland_), hangUp) : nullptr;
     g_source_set_priority(source, G_PRIORITY_HIGH);
     g_source_set_callback(
         source,
@@ -129,11 +188,20 @@ DisplayWatch::DisplayWatch(xcb_connection_t* connection, WindowGone windowGone, 
         },
         this, nullptr);
     g_source_attach(source, g_main_context_default());
-    QCoreApplication::instance()->installNativeEventFilter(this);
+    if (x11_ != nullptr)
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    if (wayland_ != nullptr) {
+        watchedWayland.store(wayland_);
+        handlerBefore = qInstallMessageHandler(HearLastWord);
+    }
 }
 
 DisplayWatch::~DisplayWatch()
 {
+    if (wayland_ != nullptr) {
+        qInstallMessageHandler(handlerBefore);
+        watchedWayland.store(nullptr);
+    }
     if (QCoreApplication* application = QCoreApplication::instance())
         application->removeNativeEventFilter(this);
     GSource* source = reinterpret_cast<GSource*>(source_);
@@ -143,7 +211,14 @@ DisplayWatch::~DisplayWatch()
 
 bool DisplayWatch::IsBroken() const
 {
-    return xcb_connection_has_error(connection_) != 0;
+    if (x11_ != nullptr)
+        return xcb_connection_has_error(x11_) != 0;
+    return hungUp_ || wl_display_get_error(wayland_) != 0;
+}
+
+void DisplayWatch::HungUp()
+{
+    hungUp_ = true;
 }
 
 void DisplayWatch::Break()
@@ -156,14 +231,8 @@ void DisplayWatch::Break()
 
 bool DisplayWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (eventType != "xcb_generic_event_t")
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    // The high bit marks an event sent by another client, which is the same to us.
-    if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY) {
-        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-        windowGone_(static_cast<WId>(destroyed->window));
-    }
+    if (const std::optional<WId> destroyed = DestroyedWindow(eventType, message))
+        windowGone_(*destroyed);
     return false;
 }
 

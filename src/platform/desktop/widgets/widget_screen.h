@@ -1,9 +1,9 @@
 // The desktop's screens as a screen of the live host: "Workbench" is the
 // desktop's default screen, and every screen is public under its own
 // name too. A window opened on one of them is a real window there (a
-// MainWindowView), the requester a modal dialog; on X11 the display is
-// watched for a window destroyed from outside and for the connection
-// lost. This header is all the host sees of the Qt window, so it names
+// MainWindowView), the requester a modal dialog; the display is watched
+// for the connection lost, and on X11 for a window destroyed from
+// outside. This header is all the host sees of the Qt window, so it names
 // no widget class.
 #pragma once
 
