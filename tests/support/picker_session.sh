@@ -34,11 +34,17 @@ stop_picker() {
     [ -n "$left" ] && kill $left 2>/dev/null
 }
 
+# What starts the picker's time limit, where a case needs the picker
+# started by another program (a command and its arguments); none by
+# default.
+PICKER_LAUNCHER=()
+
 # The picker under its time limit, with its streams and status kept. What
 # it starts inherits the mark in its environment, so that a process it
 # leaves behind can be found.
 run_picker() {
-    ZP_PICKER_MARK=$SESSION_DIR timeout "$PICKER_LIMIT" "$ZP_PICKER" "$@" >"$SESSION_DIR/stdout" 2>"$SESSION_DIR/stderr"
+    ZP_PICKER_MARK=$SESSION_DIR "${PICKER_LAUNCHER[@]}" timeout "$PICKER_LIMIT" "$ZP_PICKER" "$@" \
+        >"$SESSION_DIR/stdout" 2>"$SESSION_DIR/stderr"
     echo $? >"$SESSION_DIR/status"
 }
 
@@ -47,6 +53,16 @@ run_picker() {
 start_picker() {
     run_picker "$@" </dev/null &
     PICKER_PID=$!
+}
+
+# As start_picker, with standard input a socket that carries the bytes of
+# the file given: start_picker_on_socket FILE ARGS...
+start_picker_on_socket() {
+    local list=$1
+    shift
+    PICKER_LAUNCHER=(python3 "$(dirname "${BASH_SOURCE[0]}")/socket_stdin.py" "$list")
+    start_picker "$@"
+    PICKER_LAUNCHER=()
 }
 
 # As start_picker, with what the shell function FEED writes piped into the

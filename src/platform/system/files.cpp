@@ -1,11 +1,13 @@
 #include "files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <utility>
@@ -73,12 +75,41 @@ bool IsStream(mode_t mode)
     return S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode);
 }
 
+// A new descriptor of a socket this process holds that the path names,
+// as /dev/stdin or /dev/fd/0 name standard input; -1 for any other path.
+// A socket cannot be opened by its name in /proc as a pipe can, so it is
+// found among the process's own descriptors.
+int OwnSocketNamed(const char* path)
+{
+    struct stat named = {};
+    if (::stat(path, &named) != 0 || !S_ISSOCK(named.st_mode))
+        return -1;
+    DIR* descriptors = ::opendir("/proc/self/fd");
+    if (descriptors == nullptr)
+        return -1;
+    int found = -1;
+    while (const dirent* entry = ::readdir(descriptors)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        struct stat held = {};
+        if (end == entry->d_name || *end != '\0' || fd == ::dirfd(descriptors) ||
+            ::fstat(static_cast<int>(fd), &held) != 0 || held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+            continue;
+        found = ::fcntl(static_cast<int>(fd), F_DUPFD_CLOEXEC, 0);
+        break;
+    }
+    ::closedir(descriptors);
+    return found;
+}
+
 int OpenPath(const char* path)
 {
     int fd;
     do
         fd = ::open(path, O_RDONLY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == ENXIO)
+        return OwnSocketNamed(path);
     return fd;
 }
 

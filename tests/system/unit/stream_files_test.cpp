@@ -1,5 +1,6 @@
-// Streams through the file operations: once opened, a pipe, a FIFO or a
-// character device is sized and read exactly as a regular file of its bytes.
+// Streams through the file operations: once opened, a pipe, a FIFO, a
+// socket or a character device is sized and read exactly as a regular file
+// of its bytes.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stream_writer.h"
@@ -51,8 +53,10 @@ TEST_P(StreamFiles, ReadAsTheFileOfTheirBytes)
     for (const std::string& piece : GetParam().pieces)
         whole += piece;
     const auto length = static_cast<LONG>(whole.size());
-    for (const auto kind : {StreamWriter::Kind::Pipe, StreamWriter::Kind::Fifo}) {
-        SCOPED_TRACE(kind == StreamWriter::Kind::Pipe ? "pipe" : "FIFO");
+    const std::pair<StreamWriter::Kind, const char*> kinds[] = {
+        {StreamWriter::Kind::Pipe, "pipe"}, {StreamWriter::Kind::Fifo, "FIFO"}, {StreamWriter::Kind::Socket, "socket"}};
+    for (const auto& [kind, kindName] : kinds) {
+        SCOPED_TRACE(kindName);
         StreamWriter stream(kind, fifoDir, GetParam().pieces, GetParam().pause);
         BPTR handle = IDOS->Open(stream.Path().c_str(), MODE_OLDFILE);
         ASSERT_NE(handle, 0);
@@ -69,13 +73,13 @@ TEST_P(StreamFiles, ReadAsTheFileOfTheirBytes)
     EXPECT_TRUE(host.breaches.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, StreamFiles,
-    ::testing::Values(StreamCase{"TwoLines", {"a\nb\n"}, 0ms},
-                      StreamCase{"Empty", {}, 0ms},
-                      StreamCase{"TwoHundredThousandLines", {NumberedLines(200000)}, 0ms},
-                      StreamCase{"WriterThatPauses", {"apple\n", "banana\n", "cherry\n"}, 100ms}),
-    [](const ::testing::TestParamInfo<StreamCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Streams, StreamFiles,
+                         ::testing::Values(StreamCase{"TwoLines", {"a\nb\n"}, 0ms}, StreamCase{"Empty", {}, 0ms},
+                                           StreamCase{"TwoHundredThousandLines", {NumberedLines(200000)}, 0ms},
+                                           StreamCase{"WriterThatPauses", {"apple\n", "banana\n", "cherry\n"}, 100ms}),
+                         [](const ::testing::TestParamInfo<StreamCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 struct DeviceCase {
     const char* name;
@@ -108,7 +112,9 @@ TEST_P(Devices, EndAsFilesOfTheirSize)
 INSTANTIATE_TEST_SUITE_P(Characters, Devices,
                          ::testing::Values(DeviceCase{"Null", "/dev/null", 0},
                                            DeviceCase{"Zero", "/dev/zero", kLongestReadable + 1}),
-                         [](const ::testing::TestParamInfo<DeviceCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<DeviceCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Where no spool can be made the stream cannot be read, so it does not open.
 TEST_F(StreamFilesTest, StreamWithoutASpoolDoesNotOpen)

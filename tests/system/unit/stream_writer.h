@@ -1,8 +1,11 @@
-// Streams for the file tests: a pipe or a FIFO whose writer, a thread of the
-// test, writes its pieces with a pause after each and then closes its end.
+// Streams for the file tests: a pipe, a FIFO or a socket whose writer, a
+// thread of the test, writes its pieces with a pause after each and then
+// closes its end. The pipe and the socket are the test's own descriptors,
+// named as /dev/fd/N names them.
 #pragma once
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,15 +47,17 @@ public:
 
 class StreamWriter {
 public:
-    enum class Kind { Pipe, Fifo };
+    enum class Kind { Pipe, Fifo, Socket };
 
     StreamWriter(Kind kind, const ScratchDir& dir, std::vector<std::string> pieces,
                  std::chrono::milliseconds pause = std::chrono::milliseconds(0))
     {
-        if (kind == Kind::Pipe) {
+        if (kind == Kind::Pipe || kind == Kind::Socket) {
             int ends[2];
-            if (::pipe2(ends, O_CLOEXEC) != 0)
-                throw std::runtime_error("cannot make a pipe");
+            const int made = kind == Kind::Pipe ? ::pipe2(ends, O_CLOEXEC)
+                                                : ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends);
+            if (made != 0)
+                throw std::runtime_error("cannot make a pipe or a socket pair");
             readEnd_ = ends[0];
             path_ = "/dev/fd/" + std::to_string(readEnd_);
             writer_ = std::thread([fd = ends[1], pause, pieces = std::move(pieces)] { Write(fd, pieces, pause); });

@@ -542,6 +542,16 @@ case_pipe_stdin() {
     expect_output 'banana\n'
 }
 
+# A parent that talks to its children over sockets hands piped input
+# over as a socket: it is read as a pipe is.
+case_socket_stdin() {
+    start_picker_on_socket "$fruit" /dev/stdin TEXT
+    w=$(wait_window Zarnopicker)
+    click_entry "$w" 4
+    finish_picker
+    expect_output 'date\n'
+}
+
 case_process_substitution() {
     start_picker <(fruit_lines) TEXT
     w=$(wait_window Zarnopicker)
