@@ -802,6 +802,28 @@ case_no_display_no_terminal() {
     expect_output "Zarnopicker ERROR: Can't open main window\n"
 }
 
+# WAYLAND_DISPLAY naming a socket that closes every connection names no
+# display: with no X display either, "Workbench" is the terminal.
+case_broken_wayland_is_no_display() {
+    python3 "$here/../../support/closing_socket.py" "$XDG_RUNTIME_DIR/wayland-broken" >"$SESSION_DIR/socket.line" &
+    local server=$!
+    # shellcheck disable=SC2064 # the server's pid is known now
+    trap "kill $server 2>/dev/null; stop_session" EXIT
+    local tries=0
+    until [ -s "$SESSION_DIR/socket.line" ]; do
+        tries=$((tries + 1))
+        [ $tries -gt 300 ] && fail "the closing socket did not start"
+        sleep 0.1
+    done
+    unset DISPLAY
+    export WAYLAND_DISPLAY=wayland-broken ZP_KEEP_DISPLAY=1
+    start_picker "$fruit" TEXT
+    wait_screen apple
+    keys Down Enter
+    finish_picker
+    expect_output 'banana\n'
+}
+
 # A pick written to a pipe whose reader has gone: the picker still ends
 # with status 0 and writes nothing on standard error.
 case_pick_into_closed_pipe() {
