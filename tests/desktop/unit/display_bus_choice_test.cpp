@@ -28,9 +28,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Long enough for a server of the test's own to answer; a server that is
-// meant not to answer is waited for this long.
-constexpr auto answerLimit = 300ms;
+// How long a server is given to answer: ample where it is one of the
+// test's own that answers, however loaded the machine; brief where it is
+// one that never will, which is waited for to the end.
+constexpr auto answerAwaited = 20s;
+constexpr auto silenceAwaited = 200ms;
+
+constexpr std::chrono::milliseconds LimitFor(bool answers)
+{
+    return answers ? std::chrono::milliseconds(answerAwaited) : silenceAwaited;
+}
 
 // A listening unix socket, at a path or, where the name starts with '@',
 // at the abstract name after it. Nobody accepts on it: a connection
@@ -191,16 +198,25 @@ std::optional<std::string> ChosenPlatform(const DisplayEnvironment& environment)
     return choice ? std::optional<std::string>(choice->platform) : std::nullopt;
 }
 
-TEST(DisplayProbe, ChoosesAPlatformOnlyWhereADisplayAnswers)
-{
-    QTemporaryDir runtime;
-    ASSERT_TRUE(runtime.isValid());
-    const std::string dir = runtime.path().toStdString();
-    Compositor compositor(dir + "/wayland-7");
-    ASSERT_TRUE(compositor.Running());
-    SocketServer closing(dir + "/wayland-closes", CloseAtOnce);
-    ASSERT_TRUE(closing.Serving());
+// A runtime directory with a compositor that answers, and a socket that
+// closes every connection.
+class DisplayProbe : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(runtime.isValid());
+        ASSERT_TRUE(compositor.Running());
+        ASSERT_TRUE(closing.Serving());
+    }
 
+    QTemporaryDir runtime;
+    const std::string dir = runtime.path().toStdString();
+    Compositor compositor{dir + "/wayland-7"};
+    SocketServer closing{dir + "/wayland-closes", CloseAtOnce};
+};
+
+TEST_F(DisplayProbe, ChoosesAPlatformOnlyWhereADisplayAnswers)
+{
     struct Case {
         const char* name;
         DisplayEnvironment environment;
@@ -227,15 +243,8 @@ TEST(DisplayProbe, ChoosesAPlatformOnlyWhereADisplayAnswers)
 }
 
 // A socket is a compositor only where a round trip on it comes back.
-TEST(DisplayProbe, ACompositorIsWhatAnswersARoundTrip)
+TEST_F(DisplayProbe, ACompositorIsWhatAnswersARoundTrip)
 {
-    QTemporaryDir runtime;
-    ASSERT_TRUE(runtime.isValid());
-    const std::string dir = runtime.path().toStdString();
-    Compositor compositor(dir + "/answers");
-    ASSERT_TRUE(compositor.Running());
-    SocketServer closing(dir + "/closes", CloseAtOnce);
-    ASSERT_TRUE(closing.Serving());
     ListeningSocket silent(dir + "/silent");
     ASSERT_TRUE(silent.Listening());
     {
@@ -249,15 +258,16 @@ TEST(DisplayProbe, ACompositorIsWhatAnswersARoundTrip)
         bool answers;
     };
     const Case cases[] = {
-        {"answers", true}, {"closes", false}, {"silent", false}, {"stale", false}, {"file", false}, {"absent", false},
+        {"wayland-7", true}, {"wayland-closes", false}, {"silent", false},
+        {"stale", false},    {"file", false},           {"absent", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CompositorAnswers(c.name, dir, answerLimit), c.answers);
+        EXPECT_EQ(CompositorAnswers(c.name, dir, LimitFor(c.answers)), c.answers);
     }
-    EXPECT_TRUE(CompositorAnswers(dir + "/answers", "", answerLimit)) << "an absolute path needs no runtime dir";
-    EXPECT_FALSE(CompositorAnswers("", dir, answerLimit));
-    EXPECT_FALSE(CompositorAnswers(std::string(200, 'x'), dir, answerLimit)) << "a path too long for a socket";
+    EXPECT_TRUE(CompositorAnswers(dir + "/wayland-7", "", answerAwaited)) << "an absolute path needs no runtime dir";
+    EXPECT_FALSE(CompositorAnswers("", dir, silenceAwaited));
+    EXPECT_FALSE(CompositorAnswers(std::string(200, 'x'), dir, silenceAwaited)) << "a path too long for a socket";
 }
 
 // The current directory, changed for the test's scope.
@@ -335,25 +345,42 @@ TEST(SessionBus, OnlyABusGivenIsReached)
     }
 }
 
-TEST(SessionBus, ABusIsWhatAnswersTheFirstCall)
-{
+// Buses of the test's own in a scratch directory: one that answers, in a
+// directory whose name a bus address must escape, one at an abstract
+// name, one that takes connections and never answers (as a stopped
+// daemon does) and one that closes them.
+class SessionBuses : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(bus.Serving());
+        ASSERT_TRUE(abstractBus.Serving());
+        ASSERT_TRUE(stopped.Listening());
+        ASSERT_TRUE(closing.Serving());
+    }
+
+    static std::string WithRuntimeDir(const std::string& root)
+    {
+        ::mkdir((root + "/a b").c_str(), 0700);
+        return root + "/a b";
+    }
+
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const std::string root = dir.path().toStdString();
-    ASSERT_EQ(::mkdir((root + "/a b").c_str(), 0700), 0);
-    SocketServer bus(root + "/a b/bus", AnswerAsABus);
-    ASSERT_TRUE(bus.Serving());
+    const std::string runtimeDir = WithRuntimeDir(root);
+    SocketServer bus{runtimeDir + "/bus", AnswerAsABus};
     // The abstract name is the scratch directory's, so that it is the test's own.
-    SocketServer abstractBus("@" + root + "/abstract", AnswerAsABus);
-    ASSERT_TRUE(abstractBus.Serving());
-    ListeningSocket stopped(root + "/stopped");
-    ASSERT_TRUE(stopped.Listening());
-    SocketServer closing(root + "/closing", CloseAtOnce);
-    ASSERT_TRUE(closing.Serving());
+    SocketServer abstractBus{"@" + root + "/abstract", AnswerAsABus};
+    ListeningSocket stopped{root + "/stopped"};
+    SocketServer closing{root + "/closing", CloseAtOnce};
     const std::string answering = "unix:path=" + root + "/a%20b/bus";
     const std::string silent = "unix:path=" + root + "/stopped";
     const std::string absent = "unix:path=" + root + "/nothing";
+};
 
+TEST_F(SessionBuses, ABusIsWhatAnswersTheFirstCall)
+{
     struct Case {
         const char* name;
         std::string address;
@@ -377,23 +404,14 @@ TEST(SessionBus, ABusIsWhatAnswersTheFirstCall)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(BusAnswers(c.address, answerLimit), c.answers);
+        EXPECT_EQ(BusAnswers(c.address, LimitFor(c.answers)), c.answers);
     }
 }
 
 // A bus that is not there or does not answer is no bus at all: the bus
 // library and the portal are kept from waiting on it.
-TEST(SessionBus, ABusThatDoesNotAnswerIsNone)
+TEST_F(SessionBuses, ABusThatDoesNotAnswerIsNone)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string root = dir.path().toStdString();
-    ASSERT_EQ(::mkdir((root + "/runtime").c_str(), 0700), 0);
-    SocketServer userBus(root + "/runtime/bus", AnswerAsABus);
-    ASSERT_TRUE(userBus.Serving());
-    ListeningSocket stopped(root + "/stopped");
-    ASSERT_TRUE(stopped.Listening());
-    const std::string userAddress = "unix:path=" + root + "/runtime/bus";
     const uid_t user = ::getuid();
 
     struct Case {
@@ -403,16 +421,16 @@ TEST(SessionBus, ABusThatDoesNotAnswerIsNone)
         bool portalOff, given;
     };
     const Case cases[] = {
-        {"the user's bus in the runtime dir", "", root + "/runtime", userAddress, false, true},
-        {"an address that answers", userAddress, "", userAddress, false, true},
-        {"an address that never answers", "unix:path=" + root + "/stopped", root + "/runtime", "disabled:", true,
-         false},
-        {"an address with nothing there", "unix:path=" + root + "/nothing", "", "disabled:", true, false},
+        {"the user's bus in the runtime dir", "", runtimeDir, answering, false, true},
+        {"an address that answers", answering, "", answering, false, true},
+        {"an address that never answers", silent, runtimeDir, "disabled:", true, false},
+        {"an address that closes", "unix:path=" + root + "/closing", "", "disabled:", true, false},
+        {"an address with nothing there", absent, "", "disabled:", true, false},
         {"no bus anywhere", "", root, "disabled:", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const SessionBusChoice choice = ChooseSessionBus(c.address, c.runtimeDir, user, answerLimit);
+        const SessionBusChoice choice = ChooseSessionBus(c.address, c.runtimeDir, user, LimitFor(c.given));
         EXPECT_EQ(choice.libraryAddress, c.libraryAddress);
         EXPECT_EQ(choice.portalOff, c.portalOff);
         EXPECT_EQ(choice.given, c.given);
