@@ -16,13 +16,13 @@ namespace zp::desktop {
 
 // A main-loop source of a higher priority than the toolkit's own. Once
 // the connection has broken it stays ready, and while a source is ready
-// the main loop dispatches none of a lower priority: the platform
-// plugin's source, or the events its reader thread posts, which would end
-// the process, never run again. Neither do the toolkit's timers and
-// posted events, so the host has the program end straight away. On
-// Wayland the source also polls the connection for the compositor
-// hanging up, which the plugin's reader thread would otherwise be the
-// first to see.
+// the main loop dispatches none of a lower priority: the X plugin's
+// source, which would end the process, never runs again. Neither do the
+// toolkit's timers and posted events, so the host has the program end
+// straight away. On Wayland the source polls the connection for the
+// compositor hanging up; the plugin finds that out at the same moment on
+// threads of its own, and whichever comes first ends the program with
+// status 0 (see HearLastWord).
 struct DisplayWatch::BreakSource {
     GSource base;
     DisplayWatch* watch;
