@@ -20,6 +20,7 @@ packages=(
     libncurses-dev tmux                           # the terminal screen and its tests
     locales                                       # the locale sources the letter-case test builds Turkish from
     sway wtype util-linux                         # end-to-end tests on a headless Wayland compositor
+    python3 xauth                                 # the tests' own servers, and xvfb-run for the stress run
     clang-format shellcheck                       # the style checks on the tree
     scdoc man-db                                  # the manual page, and reading it
     dpkg-dev lintian                              # the Debian package, and checking it
