@@ -1,19 +1,59 @@
 #include "platform_theme.h"
 
+#include <QLibraryInfo>
+#include <dlfcn.h>
 #include <glib.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace zp::desktop {
 
 namespace {
 
-void DropMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer)
+// GTK keeps a connection of its own to the display. When that breaks,
+// GTK says so and ends the process with a failure status from within its
+// event source; the display is gone for the window too, so the picker
+// ends first, as its close gadget would, with status 0 (see
+// widgets/display_watch.h for the toolkit's own connection).
+bool GtkLostDisplay(const gchar* domain, const gchar* message)
 {
+    if (domain == nullptr || message == nullptr || std::strcmp(domain, "Gdk") != 0)
+        return false;
+    for (const char* lastWord :
+         {"Error reading events from display", "Error flushing display", "Lost connection to Wayland compositor"})
+        if (std::strncmp(message, lastWord, std::strlen(lastWord)) == 0)
+            return true;
+    return false;
 }
 
-GLogWriterOutput DropRecord(GLogLevelFlags, const GLogField*, gsize, gpointer)
+void EndIfGtkLostDisplay(const gchar* domain, const gchar* message)
 {
+    if (!GtkLostDisplay(domain, message))
+        return;
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
+void DropMessage(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer)
+{
+    EndIfGtkLostDisplay(domain, message);
+}
+
+GLogWriterOutput DropRecord(GLogLevelFlags, const GLogField* fields, gsize count, gpointer)
+{
+    const gchar* domain = nullptr;
+    const gchar* message = nullptr;
+    for (gsize i = 0; i < count; ++i) {
+        if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0)
+            domain = static_cast<const gchar*>(fields[i].value);
+        else if (std::strcmp(fields[i].key, "MESSAGE") == 0)
+            message = static_cast<const gchar*>(fields[i].value);
+    }
+    EndIfGtkLostDisplay(domain, message);
     return G_LOG_WRITER_HANDLED;
 }
 
@@ -31,6 +71,33 @@ void SilenceGtk()
     g_log_set_writer_func(DropRecord, nullptr, nullptr);
 }
 
+bool ThemeInstalled(const std::string& theme)
+{
+    const std::filesystem::path plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
+    std::error_code ignored;
+    return std::filesystem::exists(plugins / "platformthemes" / ("libq" + theme + ".so"), ignored);
+}
+
+// The GTK theme starts GTK, which ends the process when it cannot reach
+// the display: the toolkit would go on without one (see qt_session.h),
+// GTK would not. GTK is started here first, on the display the toolkit
+// is to use, and its theme is asked for only where that worked; the
+// theme's own start then finds GTK running. The library stays loaded:
+// the theme uses it.
+bool GtkReaches(const std::string& platform)
+{
+    void* gtk = ::dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_GLOBAL);
+    if (gtk == nullptr)
+        return false;
+    using InitCheck = int (*)(int*, char***);
+    const auto initCheck = reinterpret_cast<InitCheck>(::dlsym(gtk, "gtk_init_check"));
+    if (initCheck == nullptr)
+        return false;
+    // Unless the user chose one, GTK takes the kind of display the toolkit takes.
+    ::setenv("GDK_BACKEND", platform == "wayland" ? "wayland" : "x11", 0);
+    return initCheck(nullptr, nullptr) != 0;
+}
+
 }  // namespace
 
 std::optional<std::string> PlatformThemeFor(const char* platformTheme, const char* currentDesktop)
@@ -40,15 +107,16 @@ std::optional<std::string> PlatformThemeFor(const char* platformTheme, const cha
     return "gtk3";
 }
 
-void ChoosePlatformTheme()
+void ChoosePlatformTheme(const std::string& platform)
 {
     SilenceGtk();
     // GTK's own bridge to screen readers would show them a second, empty
     // application beside the toolkit's; the window is the toolkit's to
     // describe.
     ::setenv("NO_AT_BRIDGE", "1", 1);
-    if (const std::optional<std::string> theme =
-            PlatformThemeFor(std::getenv("QT_QPA_PLATFORMTHEME"), std::getenv("XDG_CURRENT_DESKTOP")))
+    const std::optional<std::string> theme =
+        PlatformThemeFor(std::getenv("QT_QPA_PLATFORMTHEME"), std::getenv("XDG_CURRENT_DESKTOP"));
+    if (theme && ThemeInstalled(*theme) && GtkReaches(platform))
         ::setenv("QT_QPA_PLATFORMTHEME", theme->c_str(), 1);
 }
 

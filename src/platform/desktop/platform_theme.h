@@ -19,7 +19,8 @@ namespace zp::desktop {
 std::optional<std::string> PlatformThemeFor(const char* platformTheme, const char* currentDesktop);
 
 // Asks for the theme PlatformThemeFor gives from this process's
-// environment; before the toolkit starts.
-void ChoosePlatformTheme();
+// environment, where it is installed and reaches the display of the
+// toolkit's platform ("xcb" or "wayland"); before the toolkit starts.
+void ChoosePlatformTheme(const std::string& platform);
 
 }  // namespace zp::desktop

@@ -52,7 +52,7 @@ std::unique_ptr<QCoreApplication> StartApplication()
     const std::string plugins = choice->platform + ";" + displaylessPlatform;
     ::setenv("QT_QPA_PLATFORM", plugins.c_str(), 1);
     SettleFontLanguage();
-    ChoosePlatformTheme();
+    ChoosePlatformTheme(choice->platform);
     std::unique_ptr<QCoreApplication> application = WidgetScreen::StartApplication(applicationArgc, applicationArgv);
     // The toolkit has a connection of its own now, or none at all.
     choice->held.reset();
