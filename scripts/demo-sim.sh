@@ -7,10 +7,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$root/build" --parallel "$jobs" --target Zarnopicker-sim >/dev/null
+# The demo's build, which needs none of the test tools.
+cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$root/build-release" --parallel "$jobs" --target Zarnopicker-sim >/dev/null
 
-sim="$root/build/src/platform/sim/Zarnopicker-sim"
+sim="$root/build-release/src/platform/sim/Zarnopicker-sim"
 cd "$root"
 
 show_run() {

@@ -10,8 +10,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 bash "$root/scripts/setup.sh"
 # The optimised build that the README installs from, apart from the
-# test command's debug builds.
-cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# test command's debug builds, and without the tests and their tools.
+cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$root/build-release" --parallel "$jobs" --target Zarnopicker >/dev/null
 
 picker="$root/build-release/src/platform/desktop/Zarnopicker"

@@ -1,33 +1,52 @@
 #!/usr/bin/env bash
-# Installs what building and testing Zarnopicker needs on Debian 12 or 13.
+# Installs what Zarnopicker needs on Debian 12 or 13:
+#   setup.sh           what building, running and packaging it need
+#   setup.sh --tests   that, and the tools the tests and checks drive
 # Package names are the releases' own unversioned ones, so that both
 # resolve them.
 # Safe to run again: when everything is present it does nothing.
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config libgtest-dev # the build and the unit tests
-    clang libclang-rt-dev                         # fuzzing the catalog reader
+    cmake ninja-build g++ pkg-config                   # the build
     qt6-base-dev libxcb1-dev libx11-dev libglib2.0-dev # the desktop host
-    libfontconfig-dev                             # its fonts, loaded ahead of the toolkit
-    fonts-dejavu-core                             # the desktop host's font
-    qt6-base-private-dev libwayland-dev           # the desktop host on Wayland
-    qt6-wayland                                   # the toolkit's Wayland plugin
+    libfontconfig-dev                                  # its fonts, loaded ahead of the toolkit
+    fonts-dejavu-core                                  # the desktop host's font
+    qt6-base-private-dev libwayland-dev                # the desktop host on Wayland
+    qt6-wayland                                        # the toolkit's Wayland plugin
+    libncurses-dev                                     # the terminal screen
+    scdoc                                              # the manual page
+    dpkg-dev                                           # the hardening flags, and the Debian package
+)
+test_packages=(
+    libgtest-dev                                  # the unit tests
+    clang libclang-rt-dev                         # fuzzing the catalog reader
     xvfb openbox xdotool x11-utils procps         # end-to-end tests on a virtual desktop
+    x11-xserver-utils                             # xrandr: the virtual desktop's monitors
     dbus libglib2.0-bin dbus-x11                  # private session buses, gdbus, dbus-launch
     at-spi2-core python3-pyatspi                  # reading the window as a screen reader does
     qt6-gtk-platformtheme                         # the window under a GTK theme, dark ones too
-    libncurses-dev tmux                           # the terminal screen and its tests
+    tmux                                          # the terminal screen's tests
     locales                                       # the locale sources the letter-case test builds Turkish from
     sway wtype util-linux                         # end-to-end tests on a headless Wayland compositor
     python3 xauth                                 # the tests' own servers, and xvfb-run for the stress run
+    wlr-randr                                     # the compositor's outputs, as completion asks them
     clang-format shellcheck                       # the style checks on the tree
-    scdoc man-db                                  # the manual page, and reading it
-    dpkg-dev lintian                              # the Debian package, and checking it
+    man-db                                        # reading the manual page
+    lintian                                       # checking the Debian package
     desktop-file-utils bash-completion            # checking the desktop entry and the completion
     valgrind                                      # the picker under memcheck
     libfltk1.3-dev                                # the benchmarks' yardstick, built with the tests
 )
+
+case ${1-} in
+'') ;;
+--tests) packages+=("${test_packages[@]}") ;;
+*)
+    echo "usage: setup.sh [--tests]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" --tests
 
 # Everything below runs with a temporary directory and a mark in the
 # environment of its own, so that a file or a process that a test leaves
@@ -61,7 +61,7 @@ run_configuration() {
     local dir=$1
     shift
     echo "== $dir"
-    cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZP_WERROR=ON "$@" &&
+    cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DZP_WERROR=ON "$@" &&
         cmake --build "$root/$dir" --parallel "$jobs" &&
         ctest --test-dir "$root/$dir" --output-on-failure --parallel "$jobs" --timeout 120 ||
         status=1

@@ -14,8 +14,15 @@ set -u
 dir=$(mktemp -d "${TMPDIR:-/tmp}/zp-installed.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 prefix=$dir/prefix
-cmake --install "$ZP_BUILD" --prefix "$prefix" >"$dir/install.log" 2>&1 ||
-    fail "cmake --install failed: $(tail -n 5 "$dir/install.log")"
+# cmake writes the list of the files it installed into the build tree,
+# where the install of a case running beside this one would overwrite it:
+# each case installs under a lock and keeps its own copy of the list.
+{
+    flock 9 || fail "could not lock the build tree for the install"
+    cmake --install "$ZP_BUILD" --prefix "$prefix" >"$dir/install.log" 2>&1 ||
+        fail "cmake --install failed: $(tail -n 5 "$dir/install.log")"
+    cp "$ZP_BUILD/install_manifest.txt" "$dir/install_manifest.txt" || fail "cmake --install wrote no install_manifest.txt"
+} 9>"$ZP_BUILD/install.lock"
 
 desktop_file=$prefix/share/applications/org.zarnopicker.Zarnopicker.desktop
 completion=$prefix/share/bash-completion/completions/Zarnopicker
@@ -31,6 +38,9 @@ case_layout() {
         echo share/doc/zarnopicker/README.md
         echo share/doc/zarnopicker/changelog.gz
         echo share/doc/zarnopicker/copyright
+        echo share/doc/zarnopicker/docs/desktop-window-deutsch.png
+        echo share/doc/zarnopicker/docs/desktop-window.png
+        echo share/doc/zarnopicker/docs/scenario.md
         echo share/doc/zarnopicker/examples/pick-line.sh
         echo share/icons/hicolor/scalable/apps/org.zarnopicker.Zarnopicker.svg
         echo share/man/man1/Zarnopicker.1.gz
@@ -59,6 +69,37 @@ case_installed_command() {
     printf 'wake select 1\n' >"$dir/pick.scn"
     usage=$(ZARNOPICKER_SCENARIO="$dir/pick.scn" "$prefix/libexec/zarnopicker/Zarnopicker-sim" "$dir/list.txt" TEXT)
     [ "$usage" = banana ] || fail "the installed Zarnopicker-sim printed \"$usage\""
+}
+
+# The installed README's links and pictures lead to files installed beside
+# it; those of "Developing" lead into the source tree, for whoever has it.
+case_readme_links() {
+    local docs=$prefix/share/doc/zarnopicker target missing=()
+    while IFS= read -r target; do
+        [ -e "$docs/$target" ] || missing+=("$target")
+    done < <(awk '/^## / { developing = ($0 == "## Developing") } !developing' "$docs/README.md" |
+        grep -oE '\]\([^)#]+\)' | sed 's/^](//; s/)$//' | grep -vE '^[a-z]+:')
+    [ ${#missing[@]} -eq 0 ] || fail "the installed README links what is not installed: ${missing[*]}"
+    grep -q '](docs/scenario.md)' "$docs/README.md" || fail "the installed README no longer links docs/scenario.md"
+}
+
+# The uninstall script removes every file the install listed, then the
+# folders that are the program's own, but neither a file of the user's in
+# one of them (with its folders) nor what other programs have beside it.
+case_uninstall() {
+    cp "$ZP_BUILD/uninstall.cmake" "$dir/uninstall.cmake" || fail "the build tree has no uninstall.cmake"
+    mkdir -p "$prefix/share/zarnopicker/catalogs/klingon"
+    touch "$prefix/share/zarnopicker/catalogs/klingon/Zarnopicker.catalog" "$prefix/bin/other-program"
+    cmake -P "$dir/uninstall.cmake" >"$dir/uninstall.log" 2>&1 || fail "the uninstall failed: $(cat "$dir/uninstall.log")"
+    local left
+    left=$(cd "$prefix" && find . -mindepth 1 \( -type f -o -path '*zarnopicker*' \) -printf '%P\n' | LC_ALL=C sort | paste -sd' ')
+    [ "$left" = "bin/other-program share/zarnopicker share/zarnopicker/catalogs share/zarnopicker/catalogs/klingon share/zarnopicker/catalogs/klingon/Zarnopicker.catalog" ] ||
+        fail "after the uninstall the prefix holds: $left"
+    # Once more, with nothing left to remove.
+    cmake -P "$dir/uninstall.cmake" >"$dir/uninstall.log" 2>&1 || fail "the second uninstall failed: $(cat "$dir/uninstall.log")"
+    rm "$dir/install_manifest.txt"
+    ! cmake -P "$dir/uninstall.cmake" >"$dir/uninstall.log" 2>&1 || fail "the uninstall without a manifest succeeded"
+    grep -q 'install_manifest.txt' "$dir/uninstall.log" || fail "the uninstall without a manifest said: $(cat "$dir/uninstall.log")"
 }
 
 case_man_page() {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# One case of the Debian package: `cpack -G DEB` in the build tree, and
-# a look at the package as Debian's tools and a user see it.
+# One case of the Debian package that package_build.sh made in a Release
+# tree: a look at the package as Debian's tools and a user see it.
 #   package_case.sh CASE
-# Needs: ZP_BUILD (the build tree).
+# Needs: ZP_BUILD (the Release tree the package was made in).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -11,14 +11,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 dir=$SESSION_DIR
 
 [ -f "${ZP_BUILD:-}/CPackConfig.cmake" ] || fail "ZP_BUILD does not name a build tree with a package set up"
-
-(cd "$ZP_BUILD" && cpack -G DEB -B "$dir/package") >"$dir/cpack.log" 2>&1 ||
-    fail "cpack failed: $(tail -n 5 "$dir/cpack.log")"
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$ZP_BUILD/CPackConfig.cmake")
 [ -n "$version" ] || fail "the package has no version"
 architecture=$(dpkg --print-architecture)
-deb=$dir/package/zarnopicker_${version}_$architecture.deb
-[ -f "$deb" ] || fail "no zarnopicker_${version}_$architecture.deb in $(ls "$dir/package")"
+deb=$ZP_BUILD/package/zarnopicker_${version}_$architecture.deb
+[ -f "$deb" ] || fail "no zarnopicker_${version}_$architecture.deb in $ZP_BUILD/package: $(ls "$ZP_BUILD/package" 2>&1)"
 
 case_contents() {
     local expected=$dir/expected actual=$dir/actual language
@@ -31,6 +28,9 @@ case_contents() {
         echo usr/share/doc/zarnopicker/README.md
         echo usr/share/doc/zarnopicker/changelog.gz
         echo usr/share/doc/zarnopicker/copyright
+        echo usr/share/doc/zarnopicker/docs/desktop-window-deutsch.png
+        echo usr/share/doc/zarnopicker/docs/desktop-window.png
+        echo usr/share/doc/zarnopicker/docs/scenario.md
         echo usr/share/doc/zarnopicker/examples/pick-line.sh
         echo usr/share/icons/hicolor/scalable/apps/org.zarnopicker.Zarnopicker.svg
         echo usr/share/man/man1/Zarnopicker.1.gz
@@ -46,9 +46,10 @@ case_contents() {
     conffiles=$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles 2>/dev/null)
     [ "$conffiles" = /etc/sway/config.d/zarnopicker.conf ] || fail "the package's conffiles are \"$conffiles\""
 
-    local depends recommends
+    local depends recommends suggests
     depends=$(dpkg-deb --field "$deb" Depends)
     recommends=$(dpkg-deb --field "$deb" Recommends)
+    suggests=$(dpkg-deb --field "$deb" Suggests)
     # Computed from the binaries: the toolkit, the terminal library, the C library.
     local library
     for library in libqt6widgets6 libqt6dbus6 libncursesw6 libc6; do
@@ -56,26 +57,35 @@ case_contents() {
     done
     grep -qw qt6-wayland <<<"$recommends" || fail "Recommends lacks qt6-wayland: $recommends"
     grep -q platformtheme <<<"$recommends" || fail "Recommends no platform theme: $recommends"
+    # What the completion asks for the desktop's outputs.
+    grep -qw x11-xserver-utils <<<"$suggests" || fail "Suggests lacks x11-xserver-utils (xrandr): $suggests"
+    grep -qw wlr-randr <<<"$suggests" || fail "Suggests lacks wlr-randr: $suggests"
 }
 
+# Stripped as Debian strips its programs: no symbols, no debug sections,
+# and none of the compiler's notes in .comment and .note.
 case_stripped() {
     dpkg -x "$deb" "$dir/root"
-    local program sections
+    local program sections left
     for program in usr/bin/Zarnopicker usr/libexec/zarnopicker/Zarnopicker-sim; do
         sections=$(readelf -S -W "$dir/root/$program") || fail "$program is no ELF file"
-        ! grep -qE '\.symtab|\.debug_' <<<"$sections" || fail "$program is not stripped"
+        grep -q '\] \.text ' <<<"$sections" || fail "readelf lists no sections of $program: $sections"
+        left=$(grep -oE '\] (\.symtab|\.debug_[a-z_.]*|\.comment|\.note) ' <<<"$sections" | sed 's/^\] //; s/ $//' | paste -sd' ')
+        [ -z "$left" ] || fail "$program keeps $left"
     done
 }
 
+# Not a tag, down to the informational and pedantic ones: the hardening
+# flags and the stripping show here.
 case_lintian() {
     command -v lintian >/dev/null || fail "lintian is not installed"
     # lintian leaves folders of its own in the temporary directory.
     mkdir "$dir/lintian-tmp"
-    TMPDIR="$dir/lintian-tmp" lintian --no-cfg "$deb" >"$dir/lintian" 2>"$dir/lintian.err"
-    if grep -E '^[EW]: ' "$dir/lintian"; then
-        fail "lintian finds errors or warnings"
-    fi
-    [ -s "$dir/lintian.err" ] && grep -v 'running with root privileges' "$dir/lintian.err" >&2
+    TMPDIR="$dir/lintian-tmp" lintian --no-cfg --display-info --pedantic --fail-on error,warning,info,pedantic \
+        "$deb" >"$dir/lintian" 2>"$dir/lintian.err" ||
+        fail "lintian: $(cat "$dir/lintian" "$dir/lintian.err")"
+    [ -s "$dir/lintian" ] && fail "lintian: $(cat "$dir/lintian")"
+    grep -v 'running with root privileges' "$dir/lintian.err" >&2
     return 0
 }
 
