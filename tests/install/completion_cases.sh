@@ -17,16 +17,66 @@ trap 'rm -rf "$dir"' EXIT
 # argument is a file even when it reads like a keyword.
 mkdir "$dir/files" "$dir/files/fruit basket"
 touch "$dir/files/fruit.txt" "$dir/files/TEXT.list"
-# An xrandr that lists two monitors, as on a desktop with two outputs.
+# Stand-ins for the tools that tell the desktop's outputs. xrandr lists
+# the monitors of an X display: two of one output each, one set up without
+# an output (xrandr --setmonitor ... none), one that spans two outputs.
 mkdir "$dir/bin"
 cat >"$dir/bin/xrandr" <<'EOF'
 #!/bin/sh
 [ "$1" = --listmonitors ] || exit 1
-echo "Monitors: 2"
+echo "Monitors: 4"
 echo " 0: +*HDMI-1 1920/527x1080/296+0+0  HDMI-1"
 echo " 1: +DP-2 1280/338x1024/270+1920+0  DP-2"
+echo " 2: Left 960/264x1080/296+0+0 "
+echo " 3: +Wall 3840/1054x1080/296+3200+0  DP-3 DP-4"
 EOF
-chmod +x "$dir/bin/xrandr"
+# sway tells two outputs in use and one turned off, unless its socket is gone.
+cat >"$dir/bin/swaymsg" <<'EOF'
+#!/bin/sh
+[ "$*" = "-p -t get_outputs" ] && [ "$SWAYSOCK" != /gone ] || exit 1
+cat <<'OUTPUTS'
+Output eDP-1 'Sharp Corporation 0x14F9 0x00000000' (focused)
+  Current mode: 2256x1504 @ 59.999 Hz
+  Position: 0,0
+  Scale factor: 1.500000
+  Workspace: 1
+
+Output HDMI-A-1 'Unknown Unknown Unknown' (disabled)
+
+Output DP-1 'Dell Inc. DELL U2720Q 0x00000000'
+  Current mode: 3840x2160 @ 60.000 Hz
+  Position: 1504,0
+  Workspace: 2
+OUTPUTS
+EOF
+# Another wlroots compositor tells two enabled outputs and one disabled;
+# a compositor of another kind does not answer.
+cat >"$dir/bin/wlr-randr" <<'EOF'
+#!/bin/sh
+[ "$WAYLAND_DISPLAY" = wayland-wlroots ] || {
+    echo "compositor doesn't support wlr-output-management-unstable-v1" >&2
+    exit 1
+}
+cat <<'HEADS'
+HDMI-A-2 "Samsung Electric Company U28E590 (HDMI-A-2)"
+  Physical size: 610x350 mm
+  Enabled: yes
+  Modes:
+    3840x2160 px, 60.000000 Hz (preferred, current)
+  Position: 0,0
+  Transform: normal
+  Scale: 2.000000
+eDP-2 "Unknown (eDP-2)"
+  Enabled: no
+  Modes:
+    1920x1080 px, 60.000000 Hz (preferred)
+DP-3 "Unknown (DP-3)"
+  Enabled: yes
+  Modes:
+    1920x1080 px, 60.000000 Hz (current)
+HEADS
+EOF
+chmod +x "$dir/bin/xrandr" "$dir/bin/swaymsg" "$dir/bin/wlr-randr"
 PATH="$dir/bin:$PATH"
 cd "$dir/files" || exit 1
 
@@ -44,21 +94,27 @@ compopt() {
 }
 
 failures=0
-# check DISPLAY WORDS EXPECTED OPTIONS: WORDS are the words of the line
-# with "|" between them, the last one being completed; EXPECTED the
-# replies, sorted, with "|" between them.
+# check ENVIRONMENT WORDS EXPECTED OPTIONS: ENVIRONMENT the display
+# variables set (NAME=value, with spaces between them; the others unset);
+# WORDS the words of the line with "|" between them, the last one being
+# completed; EXPECTED the replies, sorted, with "|" between them.
 check() {
-    local display=$1 line=$2 expected=$3 expected_options=$4 options=() got
+    local environment=$1 line=$2 expected=$3 expected_options=$4 options=() got assignment
     local -a COMP_WORDS COMPREPLY
     local COMP_CWORD
+    local -x DISPLAY WAYLAND_DISPLAY SWAYSOCK QT_QPA_PLATFORM
+    unset DISPLAY WAYLAND_DISPLAY SWAYSOCK QT_QPA_PLATFORM
+    for assignment in $environment; do
+        local -x "$assignment"
+    done
     IFS='|' read -r -a COMP_WORDS <<<"$line"
     [[ $line == *'|' ]] && COMP_WORDS+=("")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMPREPLY=()
-    DISPLAY=$display "$function" Zarnopicker "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    "$function" Zarnopicker "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd'|')
     if [[ $got != "$expected" || "${options[*]}" != "$expected_options" ]]; then
-        echo "FAIL: completing \"$line\" (DISPLAY=\"$display\"): got \"$got\" with options \"${options[*]}\"," \
+        echo "FAIL: completing \"$line\" ($environment): got \"$got\" with options \"${options[*]}\"," \
             "expected \"$expected\" with options \"$expected_options\"" >&2
         failures=$((failures + 1))
     fi
@@ -87,9 +143,25 @@ check "" 'Zarnopicker|fruit.txt|Width|=|' '' ''
 check "" 'Zarnopicker|fruit.txt|PUBSCREEN|=' 'Terminal|Workbench' ''
 check "" 'Zarnopicker|fruit.txt|PUBSCREEN|=|W' 'Workbench' ''
 check "" 'Zarnopicker|fruit.txt|pubscreen|' 'Terminal|Workbench' ''
-check ":7" 'Zarnopicker|fruit.txt|PUBSCREEN|' 'DP-2|HDMI-1|Terminal|Workbench' ''
-check ":7" 'Zarnopicker|fruit.txt|PUBSCREEN|=|H' 'HDMI-1' ''
-check ":7" 'Zarnopicker|fruit.txt|TEXT|pubscreen|=|D' 'DP-2' ''
+
+# The outputs, from the display the picker would open on: X11 monitors by
+# their names, whether they show one output, none or two.
+check "DISPLAY=:7" 'Zarnopicker|fruit.txt|PUBSCREEN|' 'DP-2|HDMI-1|Left|Terminal|Wall|Workbench' ''
+check "DISPLAY=:7" 'Zarnopicker|fruit.txt|PUBSCREEN|=|H' 'HDMI-1' ''
+check "DISPLAY=:7" 'Zarnopicker|fruit.txt|TEXT|pubscreen|=|D' 'DP-2' ''
+# Wayland first, as the picker prefers it: sway's outputs in use, then
+# those wlr-randr tells enabled.
+sway="WAYLAND_DISPLAY=wayland-1 SWAYSOCK=/run/user/1000/sway-ipc.sock DISPLAY=:7"
+check "$sway" 'Zarnopicker|fruit.txt|PUBSCREEN|' 'DP-1|Terminal|Workbench|eDP-1' ''
+check "$sway" 'Zarnopicker|fruit.txt|PUBSCREEN|=|e' 'eDP-1' ''
+check "$sway QT_QPA_PLATFORM=wayland;xcb" 'Zarnopicker|fruit.txt|PUBSCREEN|' 'DP-1|Terminal|Workbench|eDP-1' ''
+check "WAYLAND_DISPLAY=wayland-wlroots" 'Zarnopicker|fruit.txt|PUBSCREEN|' 'DP-3|HDMI-A-2|Terminal|Workbench' ''
+check "WAYLAND_DISPLAY=wayland-wlroots SWAYSOCK=/gone" 'Zarnopicker|fruit.txt|PUBSCREEN|' 'DP-3|HDMI-A-2|Terminal|Workbench' ''
+# The X display when the picker is told to use it, or when the compositor
+# tells nothing and XWayland names the outputs.
+check "$sway QT_QPA_PLATFORM=xcb" 'Zarnopicker|fruit.txt|PUBSCREEN|' 'DP-2|HDMI-1|Left|Terminal|Wall|Workbench' ''
+check "WAYLAND_DISPLAY=wayland-0 DISPLAY=:7" 'Zarnopicker|fruit.txt|PUBSCREEN|' 'DP-2|HDMI-1|Left|Terminal|Wall|Workbench' ''
+check "WAYLAND_DISPLAY=wayland-0" 'Zarnopicker|fruit.txt|PUBSCREEN|' 'Terminal|Workbench' ''
 
 if ((failures > 0)); then
     exit 1

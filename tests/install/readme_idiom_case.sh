@@ -6,23 +6,15 @@
 # Needs: ZP_SIM (the Zarnopicker-sim executable).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-readme=$here/../../README.md
 
 # shellcheck source=sim_on_path.sh
 . "$here/sim_on_path.sh" zp-readme
 mkdir "$dir/work"
 
-# The Nth sh block after the section's heading.
-readme_block() {
-    awk -v wanted="$1" '
-        /^## / { inside = ($0 == "## Calling it from a script") }
-        inside && /^```sh$/ { block++; copying = (block == wanted); next }
-        copying && /^```$/ { copying = 0 }
-        copying { print }
-    ' "$readme"
-}
-readme_block 1 >"$dir/number-form.sh"
-readme_block 2 >"$dir/text-form.sh"
+# shellcheck source=readme_blocks.sh
+. "$here/readme_blocks.sh"
+readme_block "Calling it from a script" 1 >"$dir/number-form.sh"
+readme_block "Calling it from a script" 2 >"$dir/text-form.sh"
 for form in number-form text-form; do
     grep -q Zarnopicker "$dir/$form.sh" || fail "the README has no $form block in \"Calling it from a script\""
 done
