@@ -16,7 +16,7 @@ packages=(
     qt6-wayland                                        # the toolkit's Wayland plugin
     libncurses-dev                                     # the terminal screen
     scdoc                                              # the manual page
-    dpkg-dev                                           # the hardening flags, and the Debian package
+    dpkg-dev file                                      # the hardening flags, and the Debian package
 )
 test_packages=(
     libgtest-dev                                  # the unit tests
