@@ -18,8 +18,9 @@ trap 'rm -rf "$dir"' EXIT
 mkdir "$dir/files" "$dir/files/fruit basket"
 touch "$dir/files/fruit.txt" "$dir/files/TEXT.list"
 # Stand-ins for the tools that tell the desktop's outputs. xrandr lists
-# the monitors of an X display: two of one output each, one set up without
-# an output (xrandr --setmonitor ... none), one that spans two outputs.
+# the monitors of an X display: two the server made for its outputs, and
+# two a user set up (xrandr --setmonitor), one without an output and one
+# that spans two.
 mkdir "$dir/bin"
 cat >"$dir/bin/xrandr" <<'EOF'
 #!/bin/sh
@@ -28,7 +29,7 @@ echo "Monitors: 4"
 echo " 0: +*HDMI-1 1920/527x1080/296+0+0  HDMI-1"
 echo " 1: +DP-2 1280/338x1024/270+1920+0  DP-2"
 echo " 2: Left 960/264x1080/296+0+0 "
-echo " 3: +Wall 3840/1054x1080/296+3200+0  DP-3 DP-4"
+echo " 3: Wall 3840/1054x1080/296+3200+0  DP-3 DP-4"
 EOF
 # sway tells two outputs in use and one turned off, unless its socket is gone.
 cat >"$dir/bin/swaymsg" <<'EOF'
