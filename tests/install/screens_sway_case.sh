@@ -17,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 app_id=org.zarnopicker.Zarnopicker
 
 two_outputs() {
-    start_session
+    start_session plain
     swaymsg create_output >/dev/null || fail "sway made no second output"
     local outputs
     outputs=$(swaymsg -p -t get_outputs | grep -c '^Output ')

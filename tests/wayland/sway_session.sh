@@ -76,7 +76,7 @@ write_config() {
         /etc/sway/config >>"$COMPOSITOR_DIR/config"
 }
 
-#   start_session [stock]
+#   start_session [plain|stock]
 start_session() {
     for tool in sway swaymsg wtype; do
         command -v "$tool" >/dev/null || fail "$tool is not installed"
