@@ -21,8 +21,9 @@ namespace zp::desktop {
 // toolkit's timers and posted events, so the host has the program end
 // straight away. On Wayland the source polls the connection for the
 // compositor hanging up; the plugin finds that out at the same moment on
-// threads of its own, and whichever comes first ends the program with
-// status 0 (see HearLastWord).
+// threads of its own. Whichever comes first ends the program with status
+// 0 (see HearLastWord), as does the X plugin where a loaded machine lets
+// its source read the broken connection first.
 struct DisplayWatch::BreakSource {
     GSource base;
     DisplayWatch* watch;
@@ -105,16 +106,27 @@ Display* GtkDisplay()
     return xDisplay;
 }
 
-// The Wayland connection being watched, for the message handler, which
-// runs on whichever thread the toolkit says something on.
+// The connection being watched, for the message handler, which runs on
+// whichever thread the toolkit says something on.
+std::atomic<xcb_connection_t*> watchedX11{nullptr};
 std::atomic<wl_display*> watchedWayland{nullptr};
 QtMessageHandler handlerBefore = nullptr;
 
-// Whatever the Wayland plugin says once its connection has broken is its
-// last word: it ends the process straight after.
+bool WatchedConnectionBroken()
+{
+    if (xcb_connection_t* x11 = watchedX11.load(); x11 != nullptr && xcb_connection_has_error(x11) != 0)
+        return true;
+    wl_display* wayland = watchedWayland.load();
+    return wayland != nullptr && wl_display_get_error(wayland) != 0;
+}
+
+// Whatever a platform plugin says once its connection has broken is its
+// last word: it ends the process straight after, with a failure status.
+// The X plugin speaks only when it reads the broken connection before
+// the watch's source has seen it, which a loaded machine makes possible.
 void HearLastWord(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (wl_display* wayland = watchedWayland.load(); wayland != nullptr && wl_display_get_error(wayland) != 0) {
+    if (WatchedConnectionBroken()) {
         std::fflush(stdout);
         ::_exit(0);
     }
@@ -190,18 +202,16 @@ DisplayWatch::DisplayWatch(xcb_connection_t* x11, wl_display* wayland, WindowGon
     g_source_attach(source, g_main_context_default());
     if (x11_ != nullptr)
         QCoreApplication::instance()->installNativeEventFilter(this);
-    if (wayland_ != nullptr) {
-        watchedWayland.store(wayland_);
-        handlerBefore = qInstallMessageHandler(HearLastWord);
-    }
+    watchedX11.store(x11_);
+    watchedWayland.store(wayland_);
+    handlerBefore = qInstallMessageHandler(HearLastWord);
 }
 
 DisplayWatch::~DisplayWatch()
 {
-    if (wayland_ != nullptr) {
-        qInstallMessageHandler(handlerBefore);
-        watchedWayland.store(nullptr);
-    }
+    qInstallMessageHandler(handlerBefore);
+    watchedWayland.store(nullptr);
+    watchedX11.store(nullptr);
     if (QCoreApplication* application = QCoreApplication::instance())
         application->removeNativeEventFilter(this);
     GSource* source = reinterpret_cast<GSource*>(source_);
