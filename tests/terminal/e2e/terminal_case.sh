@@ -621,6 +621,25 @@ case_cut_rows_end_with_an_ellipsis() {
     done
 }
 
+# Left and Right scroll the list across by half its width, no further
+# than a row goes on, so that a cut row can be read to its end.
+case_rows_scroll_across() {
+    local long=0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWX
+    printf '%s\n' "$long" "short" >"$SESSION_DIR/long.txt"
+    start_picker "$SESSION_DIR/long.txt" TEXT
+    wait_row $first_entry $((left + 1)) "0123456789abcdefghijkl…"
+    keys Right
+    wait_row $first_entry $((left + 1)) "…cdefghijklmnopqrstuvw…"
+    wait_row $((first_entry + 1)) $((left + 1)) "                       "
+    keys Left
+    wait_row $first_entry $((left + 1)) "0123456789abcdefghijkl…"
+    keys Right Right Right Right Right
+    wait_row $first_entry $((left + 1)) "…JKLMNOPQRSTUVWX       "
+    keys Enter
+    finish_picker
+    expect_output "$long\n"
+}
+
 # A terminal that cannot move its cursor gets no drawing: the window
 # cannot open there.
 case_dumb_terminal() {

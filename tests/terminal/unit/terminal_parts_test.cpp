@@ -159,6 +159,38 @@ TEST_F(Utf8Locale, ACutRowEndsWithAnEllipsis)
     }
 }
 
+// A row scrolled across starts with an ellipsis where it began further
+// left, ends with one where it goes on, and is blank where it ended
+// before the columns shown.
+TEST_F(Utf8Locale, ARowScrolledAcrossShowsWhereItGoesOn)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int left;
+        int columns;
+        TerminalCharset charset;
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {"not scrolled", "abcdefgh", 0, 5, TerminalCharset::Utf8, L"abcd\u2026"},
+        {"both ends cut", "abcdefghij", 2, 5, TerminalCharset::Utf8, L"\u2026def\u2026"},
+        {"scrolled to its end", "abcdefgh", 4, 5, TerminalCharset::Utf8, L"\u2026fgh"},
+        {"ended before the columns shown", "abc", 4, 5, TerminalCharset::Utf8, L""},
+        {"its last character at the edge", "abcde", 4, 5, TerminalCharset::Utf8, L"\u2026"},
+        {"a wide character across the left edge", "a\xe6\x97\xa5xyz", 2, 5, TerminalCharset::Utf8, L"\u2026xyz"},
+        {"a wide character under the ellipsis", "ab\xe6\x97\xa5xyz", 2, 5, TerminalCharset::Utf8, L"\u2026 xyz"},
+        {"ASCII", "abcdefghijkl", 3, 8, TerminalCharset::Ascii, L"...gh..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int reach = c.left + c.columns;
+        const TextCells shown = ScrolledCells(DecodeCells(c.bytes, c.charset, reach), c.left, c.columns, c.charset);
+        EXPECT_EQ(Shown(shown), c.shown);
+        EXPECT_LE(CellsWidth(shown), c.columns);
+    }
+}
+
 TEST(TerminalText, AnAsciiTerminalGetsOnlyPrintableAscii)
 {
     const TextCells cells = DecodeCells("na\xc3\xafve\t\xff~", TerminalCharset::Ascii);

@@ -50,6 +50,11 @@ void AddAscii(TextCells& cells, char32_t code)
         cells.push_back(Substitute(TerminalCharset::Ascii));
 }
 
+TextCells Ellipsis(TerminalCharset charset)
+{
+    return charset == TerminalCharset::Utf8 ? TextCells{Cell(U'\u2026', 1, false)} : TextCells(3, Cell(U'.', 1, false));
+}
+
 }  // namespace
 
 // While the cells fill no more than `columns`, a combining character
@@ -97,8 +102,7 @@ TextCells FittedCells(TextCells cells, int columns, TerminalCharset charset)
 {
     if (CellsWidth(cells) <= columns)
         return cells;
-    const TextCells ellipsis =
-        charset == TerminalCharset::Utf8 ? TextCells{Cell(U'\u2026', 1, false)} : TextCells(3, Cell(U'.', 1, false));
+    const TextCells ellipsis = Ellipsis(charset);
     const int room = std::max(0, columns - CellsWidth(ellipsis));
     TextCells fitted;
     int used = 0;
@@ -112,6 +116,36 @@ TextCells FittedCells(TextCells cells, int columns, TerminalCharset charset)
         if (used++ < columns)
             fitted.push_back(dot);
     return fitted;
+}
+
+// A wide character across the left edge leaves a blank where its right
+// half would be; the ellipsis then takes the first columns shown, a wide
+// character under it making way whole.
+TextCells ScrolledCells(TextCells cells, int left, int columns, TerminalCharset charset)
+{
+    if (left <= 0)
+        return FittedCells(std::move(cells), columns, charset);
+    TextCells shown;
+    int at = 0;
+    for (TextCell& cell : cells) {
+        if (at >= left)
+            shown.push_back(std::move(cell));
+        else if (at + cell.width > left)
+            shown.push_back(Cell(U' ', 1, false));
+        at += cell.width;
+    }
+    if (shown.empty())
+        return shown;
+    const TextCells ellipsis = Ellipsis(charset);
+    const int marked = CellsWidth(ellipsis);
+    int covered = 0;
+    std::size_t under = 0;
+    while (under < shown.size() && covered < marked)
+        covered += shown[under++].width;
+    shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(under));
+    shown.insert(shown.begin(), covered - marked, Cell(U' ', 1, false));
+    shown.insert(shown.begin(), ellipsis.begin(), ellipsis.end());
+    return FittedCells(std::move(shown), columns, charset);
 }
 
 MarkedLabel DecodeMarkedLabel(std::string_view label, TerminalCharset charset)

@@ -36,6 +36,10 @@ int CellsWidth(const TextCells& cells);
 // what fits makes way for an ellipsis ("…", or "..." in ASCII), so that a
 // cut text shows that it goes on.
 TextCells FittedCells(TextCells cells, int columns, TerminalCharset charset);
+// The cells from column `left` on, cut to `columns` as FittedCells cuts
+// them. Where the text began left of what is shown, an ellipsis takes
+// the first columns, so that a row scrolled across shows that it does.
+TextCells ScrolledCells(TextCells cells, int left, int columns, TerminalCharset charset);
 
 // A label whose '_' marks the letter after it; the mark is dropped from
 // the cells and remembered.

@@ -240,6 +240,8 @@ void TerminalWindow::DrawList(const Layout& layout)
     const long count = ListCount(layout);
     top_ = std::max(0L, std::min(top_, count - rows));
     const unsigned highlight = focus_ == Focus::List ? lookReverse : lookUnderline;
+    // Of each row only what reaches the right edge is decoded.
+    const int reach = left_ + list.columns;
     for (int i = 0; i < list.rows && top_ + i < count; ++i) {
         const long row = top_ + i;
         const unsigned look = row == current_ ? highlight : lookPlain;
@@ -247,8 +249,8 @@ void TerminalWindow::DrawList(const Layout& layout)
             FillRow(list.top + i, list.left, list.columns, look);
         if (const char* text = rows_.TextAt(row)) {
             const TerminalCharset charset = screen_.Charset();
-            const TextCells cells =
-                FittedCells(DecodeCells(ShownPrefix(text, list.columns), charset, list.columns), list.columns, charset);
+            TextCells cells =
+                ScrolledCells(DecodeCells(ShownPrefix(text, reach), charset, reach), left_, list.columns, charset);
             DrawCells(list.top + i, list.left, cells, list.columns, look);
         }
     }
@@ -313,6 +315,11 @@ void TerminalWindow::HandleKey(const TerminalEvent& event)
     typing_.Forget();
     if (event.key == TerminalKey::Tab || event.key == TerminalKey::BackTab) {
         focus_ = focus_ == Focus::List ? Focus::Cancel : Focus::List;
+        return;
+    }
+    if (event.key == TerminalKey::Left || event.key == TerminalKey::Right) {
+        focus_ = Focus::List;
+        ScrollAcross(event.key == TerminalKey::Left ? -1 : 1);
         return;
     }
     const std::optional<ListKey> key = ListKeyOf(event.key);
@@ -488,6 +495,30 @@ void TerminalWindow::MoveTo(long row)
 
 // The list scrolls as little as brings the row into view; a scroll by
 // the scroll bar leaves the highlight where it is.
+// Left and Right scroll the list across by half its width, as far as a
+// row in view goes on, so that a row cut at the edge can be read whole.
+void TerminalWindow::ScrollAcross(int direction)
+{
+    const int columns = Place().list.columns;
+    const int step = std::max(1, columns / 2);
+    if (direction < 0)
+        left_ = std::max(0, left_ - step);
+    else if (RowInViewReaches(left_ + columns))
+        left_ += step;
+}
+
+// Whether a row in view goes on past the column; only that far of each is
+// decoded.
+bool TerminalWindow::RowInViewReaches(int column)
+{
+    const long count = rows_.CountUpTo(top_ + Place().list.rows);
+    for (long row = top_; row < count; ++row)
+        if (const char* text = rows_.TextAt(row))
+            if (CellsWidth(DecodeCells(ShownPrefix(text, column), screen_.Charset(), column)) > column)
+                return true;
+    return false;
+}
+
 void TerminalWindow::Reveal(long row)
 {
     const long rows = std::max(1, Place().list.rows);

@@ -95,6 +95,8 @@ private:
     CountUpTo CountRows();
     void MoveTo(long row);
     void Reveal(long row);
+    void ScrollAcross(int direction);
+    bool RowInViewReaches(int column);
     void Choose(long row);
     void PressCancel();
     void PostKey(const TerminalEvent& event);
@@ -113,6 +115,7 @@ private:
     TerminalMenu menu_;
     long current_ = 0;
     long top_ = 0;
+    int left_ = 0;  // columns scrolled across
     Focus focus_ = Focus::List;
     Held pressed_;
     bool shown_ = false;
