@@ -170,20 +170,41 @@ private:
     int row_;
 };
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+using SelectionInterface = QAccessibleSelectionInterface;
+
+bool AsksForSelection(QAccessible::InterfaceType type)
+{
+    return type == QAccessible::SelectionInterface;
+}
+#else
+// The toolkit has no selection interface before 6.5: the list answers
+// its calls all the same, and readers learn what is selected from the
+// table alone.
+struct SelectionInterface {
+    virtual ~SelectionInterface() = default;
+    virtual int selectedItemCount() const = 0;
+    virtual QList<QAccessibleInterface*> selectedItems() const = 0;
+    virtual bool select(QAccessibleInterface* childItem) = 0;
+    virtual bool unselect(QAccessibleInterface* childItem) = 0;
+    virtual bool selectAll() = 0;
+    virtual bool clear() = 0;
+};
+
+bool AsksForSelection(QAccessible::InterfaceType)
+{
+    return false;
+}
+#endif
+
 // The list is a table of one column, as a reader walks lists; the one
 // entry selected is the current one, and selecting another makes that
 // one current.
 class EntryListAccessible final : public QAccessibleWidget,
-                                  public QAccessibleTableInterface
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    ,
-                                  public QAccessibleSelectionInterface
-#endif
-{
+                                  public QAccessibleTableInterface,
+                                  public SelectionInterface {
 public:
-    explicit EntryListAccessible(EntryListView* view) : QAccessibleWidget(view, QAccessible::List)
-    {
-    }
+    explicit EntryListAccessible(EntryListView* view) : QAccessibleWidget(view, QAccessible::List) {}
 
     // The items are the toolkit's to keep, but go with the list.
     ~EntryListAccessible() override
@@ -194,19 +215,14 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        switch (type) {
-        case QAccessible::TableInterface: return static_cast<QAccessibleTableInterface*>(this);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-        case QAccessible::SelectionInterface: return static_cast<QAccessibleSelectionInterface*>(this);
-#endif
-        default: return QAccessibleWidget::interface_cast(type);
-        }
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        if (AsksForSelection(type))
+            return static_cast<SelectionInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
     }
 
-    int childCount() const override
-    {
-        return View()->Rows().Count();
-    }
+    int childCount() const override { return View()->Rows().Count(); }
 
     QAccessibleInterface* child(int index) const override
     {
@@ -235,124 +251,42 @@ public:
         return View()->hasFocus() ? child(View()->CurrentRow()) : nullptr;
     }
 
-    QAccessibleInterface* caption() const override
-    {
-        return nullptr;
-    }
-    QAccessibleInterface* summary() const override
-    {
-        return nullptr;
-    }
-    QAccessibleInterface* cellAt(int row, int column) const override
-    {
-        return column == 0 ? child(row) : nullptr;
-    }
-    int selectedCellCount() const override
-    {
-        return CurrentCount();
-    }
-    QList<QAccessibleInterface*> selectedCells() const override
-    {
-        return Current();
-    }
-    QString columnDescription(int) const override
-    {
-        return {};
-    }
-    QString rowDescription(int) const override
-    {
-        return {};
-    }
-    int selectedColumnCount() const override
-    {
-        return 0;
-    }
-    int selectedRowCount() const override
-    {
-        return CurrentCount();
-    }
-    int columnCount() const override
-    {
-        return 1;
-    }
-    int rowCount() const override
-    {
-        return childCount();
-    }
-    QList<int> selectedColumns() const override
-    {
-        return {};
-    }
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override { return column == 0 ? child(row) : nullptr; }
+    int selectedCellCount() const override { return CurrentCount(); }
+    QList<QAccessibleInterface*> selectedCells() const override { return Current(); }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return CurrentCount(); }
+    int columnCount() const override { return 1; }
+    int rowCount() const override { return childCount(); }
+    QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override
     {
         return CurrentCount() != 0 ? QList<int>{View()->CurrentRow()} : QList<int>{};
     }
-    bool isColumnSelected(int) const override
-    {
-        return false;
-    }
-    bool isRowSelected(int row) const override
-    {
-        return row >= 0 && row == View()->CurrentRow();
-    }
-    bool selectRow(int row) override
-    {
-        return MakeCurrent(row);
-    }
-    bool selectColumn(int) override
-    {
-        return false;
-    }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int row) const override { return row >= 0 && row == View()->CurrentRow(); }
+    bool selectRow(int row) override { return MakeCurrent(row); }
+    bool selectColumn(int) override { return false; }
     // One entry is always current: none is unselected but by selecting another.
-    bool unselectRow(int) override
-    {
-        return false;
-    }
-    bool unselectColumn(int) override
-    {
-        return false;
-    }
-    void modelChange(QAccessibleTableModelChangeEvent*) override
-    {
-    }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    int selectedItemCount() const override
-    {
-        return CurrentCount();
-    }
-    QList<QAccessibleInterface*> selectedItems() const override
-    {
-        return Current();
-    }
-    bool select(QAccessibleInterface* childItem) override
-    {
-        return MakeCurrent(indexOfChild(childItem));
-    }
-    bool unselect(QAccessibleInterface*) override
-    {
-        return false;
-    }
-    bool selectAll() override
-    {
-        return false;
-    }
-    bool clear() override
-    {
-        return false;
-    }
-#endif
+    int selectedItemCount() const override { return CurrentCount(); }
+    QList<QAccessibleInterface*> selectedItems() const override { return Current(); }
+    bool select(QAccessibleInterface* childItem) override { return MakeCurrent(indexOfChild(childItem)); }
+    bool unselect(QAccessibleInterface*) override { return false; }
+    bool selectAll() override { return false; }
+    bool clear() override { return false; }
 
 private:
-    EntryListView* View() const
-    {
-        return static_cast<EntryListView*>(widget());
-    }
+    EntryListView* View() const { return static_cast<EntryListView*>(widget()); }
 
-    int CurrentCount() const
-    {
-        return View()->CurrentRow() >= 0 ? 1 : 0;
-    }
+    int CurrentCount() const { return View()->CurrentRow() >= 0 ? 1 : 0; }
 
     QList<QAccessibleInterface*> Current() const
     {
