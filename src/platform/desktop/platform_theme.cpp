@@ -93,8 +93,11 @@ bool GtkReaches(const std::string& platform)
     const auto initCheck = reinterpret_cast<InitCheck>(::dlsym(gtk, "gtk_init_check"));
     if (initCheck == nullptr)
         return false;
-    // Unless the user chose one, GTK takes the kind of display the toolkit takes.
+    // Unless the user chose one, GTK takes the kind of display the toolkit
+    // takes. It draws nothing here, so it need not find the display's
+    // OpenGL driver, a search that costs the start time and memory.
     ::setenv("GDK_BACKEND", platform == "wayland" ? "wayland" : "x11", 0);
+    ::setenv("GDK_GL", "disable", 0);
     return initCheck(nullptr, nullptr) != 0;
 }
 
