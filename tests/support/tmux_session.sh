@@ -32,8 +32,12 @@ trap stop_session EXIT
 # shellcheck source=xvfb.sh
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
+# tmux itself keeps off the session bus: built with systemd, a server that
+# starts asks the bus for a scope of its own, and waits a minute and a
+# half on a bus that a case has stopped. The picker in the pane is given
+# the bus by name (see start_picker).
 tm() {
-    tmux -S "$TMUX_SOCKET" "$@"
+    env -u DBUS_SESSION_BUS_ADDRESS tmux -S "$TMUX_SOCKET" "$@"
 }
 
 # What runs in the pane: the terminal's modes before and after, standard

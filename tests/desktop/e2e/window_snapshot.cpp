@@ -122,6 +122,13 @@ int PrintBrightness(const QImage& image)
     return 0;
 }
 
+// The tool only looks at the picker's windows; what the toolkit under it
+// keeps at exit is no finding of the tests.
+extern "C" const char* __lsan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 int main(int argc, char** argv)
 {
     const bool rows = argc == 3 && std::strcmp(argv[1], "--rows") == 0;
@@ -136,6 +143,9 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_LOGGING_RULES", "*=false");
+    // A tool that only looks needs no session bus, and a case may have
+    // stopped the bus on purpose: newer toolkits ask it at start and wait.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     QGuiApplication application(argc, argv);
     if (screens) {
         for (const QScreen* screen : QGuiApplication::screens())
