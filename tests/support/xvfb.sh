@@ -4,6 +4,7 @@
 # server's pid in XVFB_PID and exports DISPLAY.
 
 XVFB_PID=
+TOOLKIT_LSAN="$(cd "$(dirname "${BASH_SOURCE[0]}")/../memcheck" && pwd)/toolkit.lsan"
 
 start_xvfb() {
     command -v Xvfb >/dev/null || fail "Xvfb is not installed"
@@ -28,4 +29,7 @@ start_xvfb() {
         [ $tries -gt 300 ] && fail "Xvfb on $DISPLAY does not answer: $(tail -n 5 "$SESSION_DIR/xvfb.log")"
         sleep 0.1
     done
+    # A build with sanitizers reports at exit what the libraries under the
+    # picker on a display keep (see toolkit.lsan).
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$TOOLKIT_LSAN:print_suppressions=0"
 }

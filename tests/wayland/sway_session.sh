@@ -17,7 +17,7 @@ new_session_dir zp-wayland
 # shellcheck source=../support/picker_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/picker_session.sh"
 COMPOSITOR_DIR="$SESSION_DIR/compositor"
-TOOLKIT_LEAKS="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/toolkit_leaks.supp"
+TOOLKIT_LEAKS="$(cd "$(dirname "${BASH_SOURCE[0]}")/../memcheck" && pwd)/toolkit.lsan"
 COMPOSITOR_PID=
 
 stop_session() {
@@ -103,7 +103,7 @@ start_session() {
     unset DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
     export WAYLAND_DISPLAY=$display
     # A build with sanitizers reports at exit what the toolkit's Wayland
-    # plugin never frees (see toolkit_leaks.supp); the stacks it matches
+    # plugin never frees (see toolkit.lsan); the stacks it matches
     # run through libraries built without frame pointers, so they are
     # taken the slow way.
     export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$TOOLKIT_LEAKS:print_suppressions=0:fast_unwind_on_malloc=0"
