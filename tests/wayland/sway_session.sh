@@ -61,9 +61,10 @@ compositor_user() {
 # The compositor's configuration: Xwayland off and nothing else or, given
 # "stock", the sway package's own configuration, with the files it would
 # include from /etc/sway/config.d replaced by the picker package's rules
-# (ZP_SWAY_RULES). Its wallpaper, from a package sway only recommends, is
-# left out: where that is missing, sway would put up a bar of its own to
-# say so, and move the workspace's edge while the window is placed.
+# (ZP_SWAY_RULES). Its wallpaper and its bar are left out: the wallpaper
+# comes from a package sway only recommends, where that is missing sway
+# puts up a bar of its own to say so, and a bar takes its room from the
+# workspace when it is drawn, which may be after the window is placed.
 write_config() {
     printf 'xwayland disable\n' >"$COMPOSITOR_DIR/config"
     [ "${1:-}" = stock ] || return 0
@@ -73,7 +74,7 @@ write_config() {
     mkdir "$COMPOSITOR_DIR/config.d"
     cp "$ZP_SWAY_RULES" "$COMPOSITOR_DIR/config.d/"
     sed -e "s|^include /etc/sway/config.d/\*\$|include $COMPOSITOR_DIR/config.d/*|" -e '/^output .* bg /d' \
-        /etc/sway/config >>"$COMPOSITOR_DIR/config"
+        -e '/^bar {$/,/^}$/d' /etc/sway/config >>"$COMPOSITOR_DIR/config"
 }
 
 #   start_session [plain|stock]

@@ -98,23 +98,7 @@ sys.exit(1)
 # With sway's stock configuration and the package's rules in the place of
 # the files it includes, the window floats at the size it asks for,
 # centred in its workspace, instead of being tiled over the output.
-# The stock configuration's bar takes its room from the workspace once it
-# is up; a window centred before that would stay where it was put.
-wait_bar() {
-    local tries=0
-    until swaymsg -t get_workspaces | /usr/bin/python3 -c '
-import json, sys
-workspaces = json.load(sys.stdin)
-sys.exit(0 if workspaces and workspaces[0]["rect"]["y"] > 0 else 1)
-'; do
-        tries=$((tries + 1))
-        [ $tries -gt 300 ] && fail "the stock configuration's bar did not come up"
-        sleep 0.1
-    done
-}
-
 case_floats_with_stock_config() {
-    wait_bar
     start_picker "$fruit" WIDTH 320 HEIGHT 240
     wait_window "$app_id"
     read -r floating width height across down <<<"$(window_place)" || fail "the compositor has no window of the picker"
