@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/desktop/terminal/terminal_signals.h"
@@ -110,6 +115,39 @@ TEST(TerminalSignals, OnlyAProcessThatMayStopStops)
         EXPECT_EQ(Now(SIGTSTP).handler, before);
     }
     Set(SIGTSTP, SIG_DFL);
+}
+
+// A process that ends through a quick exit while the screen is up (a
+// display broken under a window in the terminal) gives the terminal back
+// as a fatal signal does; once the screen has stopped, it writes nothing.
+TEST(TerminalSignals, AQuickExitTakesTheScreenDownWhileItIsUp)
+{
+    for (const bool up : {true, false}) {
+        SCOPED_TRACE(up ? "the screen up" : "the screen stopped");
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ends[0]);
+            auto signals = std::make_unique<TerminalSignals>(ends[1], termios{});
+            signals->SetReset("taken down");
+            if (!up)
+                signals.reset();
+            std::quick_exit(0);
+        }
+        close(ends[1]);
+        std::string written;
+        char buffer[64];
+        ssize_t length;
+        while ((length = read(ends[0], buffer, sizeof buffer)) > 0)
+            written.append(buffer, static_cast<std::size_t>(length));
+        close(ends[0]);
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(written, up ? "taken down" : "");
+    }
 }
 
 }  // namespace

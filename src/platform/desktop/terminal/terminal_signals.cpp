@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -47,6 +48,14 @@ void EndNow(int number)
     RestoreAtOnce();
     ::sigaction(number, &previous[number], nullptr);
     ::raise(number);
+}
+
+// A process that ends through a quick exit (a display broken under a
+// window in the terminal) gives the terminal back as a fatal signal does.
+void RestoreAtQuickExit()
+{
+    if (terminalFd >= 0)
+        RestoreAtOnce();
 }
 
 void Tell(char byte)
@@ -97,6 +106,8 @@ TerminalSignals::TerminalSignals(int terminal, const termios& found)
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    static const bool registered = std::at_quick_exit(RestoreAtQuickExit) == 0;
+    (void)registered;
     readEnd_ = ends[0];
     writeEnd = ends[1];
     terminalFd = terminal;

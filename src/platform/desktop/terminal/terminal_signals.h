@@ -7,8 +7,8 @@
 // would end the process cannot wait for the program: it puts the terminal
 // back as it was found at once and lets the signal take its course, so
 // the parent sees the status it always would. A second request to end
-// does the same. A signal that was ignored when the screen started stays
-// ignored.
+// does the same, and so does a quick exit of the process. A signal that
+// was ignored when the screen started stays ignored.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <glib.h>
 #include <qpa/qplatformnativeinterface.h>
@@ -124,11 +125,14 @@ bool WatchedConnectionBroken()
 // last word: it ends the process straight after, with a failure status.
 // The X plugin speaks only when it reads the broken connection before
 // the watch's source has seen it, which a loaded machine makes possible.
+// The quick exit skips the exit handlers, which would tear down windows
+// on the broken connection, and runs only what a screen registered to give
+// its device back at once (the terminal, where a window is shown there).
 void HearLastWord(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (WatchedConnectionBroken()) {
         std::fflush(stdout);
-        ::_exit(0);
+        std::quick_exit(0);
     }
     if (handlerBefore != nullptr)
         handlerBefore(type, context, message);
