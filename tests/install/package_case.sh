@@ -2,7 +2,8 @@
 # One case of the Debian package that package_build.sh made in a Release
 # tree: a look at the package as Debian's tools and a user see it.
 #   package_case.sh CASE
-# Needs: ZP_BUILD (the Release tree the package was made in).
+# Needs: ZP_BUILD (the Release tree the package was made in), ZP_SNAPSHOT
+# (window_snapshot).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 

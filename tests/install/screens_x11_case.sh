@@ -6,7 +6,8 @@
 # picker opens centred on the monitor it is given, and the README's recipe
 # opens it on the monitor with the pointer.
 #   screens_x11_case.sh CASE
-# Needs: ZP_PICKER (the Zarnopicker executable), ZP_COMPLETION (the completion file).
+# Needs: ZP_PICKER (the Zarnopicker executable), ZP_SNAPSHOT (window_snapshot),
+# ZP_COMPLETION (the completion file).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../support/x_session.sh

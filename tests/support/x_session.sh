@@ -31,16 +31,14 @@ start_session() {
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
     openbox >"$SESSION_DIR/openbox.log" 2>&1 &
     WM_PID=$!
-    # openbox owns the WM_S0 selection once it manages the screen.
-    local tries=0
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        tries=$((tries + 1))
-        [ $tries -gt 300 ] && fail "openbox did not start on $DISPLAY: $(tail -n 5 "$SESSION_DIR/openbox.log")"
-        sleep 0.1
-    done
+    # openbox names its check window on the root once it manages the screen.
+    wait_for wm_running || fail "openbox did not start on $DISPLAY: $(tail -n 5 "$SESSION_DIR/openbox.log")"
 }
 
-# Waits for a visible window with exactly that title and prints its id.
+wm_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
 # What a case that waited in vain can say: whether the picker still runs,
 # what it wrote on stderr, and which windows the display shows.
 window_diagnosis() {
@@ -52,29 +50,64 @@ window_diagnosis() {
     echo "picker running: $running; stderr: $(cat "$SESSION_DIR/stderr" 2>/dev/null); windows: ${names:-none}"
 }
 
+# Waits until a window with exactly that title is shown, has the focus
+# (keys go to the active window, which a window manager may make a new
+# window only after a while), has been drawn and holds still: the same
+# frame before and after two looks in a row found the same picture (a
+# window is framed after it is shown, and the picker places its own again
+# then). Prints its id.
 wait_window() {
     local id
     id=$(timeout "$WINDOW_LIMIT" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
     [ -n "$id" ] || fail "no window titled \"$1\" appeared within ${WINDOW_LIMIT}s; $(window_diagnosis)"
-    # Keys go to the active window: on a loaded machine the window manager
-    # may hand a new window the focus only after a while.
-    local tries=0
-    while [ "$(xdotool getactivewindow 2>/dev/null)" != "$id" ] && [ $tries -lt 30 ]; do
-        tries=$((tries + 1))
-        sleep 0.1
-    done
-    # Give the toolkit a moment to paint before anyone looks or clicks.
-    sleep 0.3
+    wait_for active "$id" || fail "the window titled \"$1\" did not get the focus; $(window_diagnosis)"
+    wait_for drawn_in_place "$id" || fail "the window titled \"$1\" was never drawn, or never held still"
     echo "$id"
 }
 
+drawn_in_place() {
+    local before
+    before=$(outer_geometry "$1")
+    "$ZP_SNAPSHOT" --painted "$1" "$WINDOW_LIMIT" && [ "$(outer_geometry "$1")" = "$before" ]
+}
+
+active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+
+shown() {
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
 wait_gone() {
-    local tries=0
-    while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ $tries -gt 100 ] && fail "the window titled \"$1\" did not go away"
-        sleep 0.1
+    wait_for not shown "$1" || fail "the window titled \"$1\" did not go away"
+}
+
+not() {
+    ! "$@"
+}
+
+# The id of the drop-down menu the picker shows, if it shows one.
+shown_menu() {
+    local id
+    for id in $(xdotool search --onlyvisible --classname '^Zarnopicker$' 2>/dev/null); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DROPDOWN_MENU && echo "$id" && return 0
     done
+    return 1
+}
+
+# Opens the Project menu with the mouse and, once it is drawn (the keys
+# go to it only then), chooses its item DOWNS rows down from the first
+# with the keyboard.
+#   open_menu_item WINDOW DOWNS
+open_menu_item() {
+    local window=$1 downs=$2 menu i
+    xdotool mousemove --window "$window" 25 10 click 1
+    wait_for shown_menu >/dev/null || fail "the Project menu did not open; $(window_diagnosis)"
+    menu=$(shown_menu)
+    "$ZP_SNAPSHOT" --painted "$menu" "$WINDOW_LIMIT" || fail "the Project menu was never drawn"
+    for ((i = 0; i < downs; i++)); do xdotool key Down; done
+    xdotool key Return
 }
 
 # Prints "x y width height" of the window's outer frame, from its client
@@ -91,6 +124,21 @@ outer_geometry() {
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
+# The window manager frames a window after it is shown, and the picker
+# places its window again once it knows the frame: a case that looks at
+# the frame waits until the test given (a command, run with "x y width
+# height" of the frame) holds.
+#   wait_placed WINDOW TEST DESCRIPTION
+wait_placed() {
+    wait_for placed "$1" "$2" || fail "the frame is at $(outer_geometry "$1") (x y width height), not $3"
+}
+
+placed() {
+    local x y width height
+    read -r x y width height <<<"$(outer_geometry "$1")"
+    "$2" "$x" "$y" "$width" "$height"
+}
+
 client_size() {
     local info
     info=$(xwininfo -id "$1")
@@ -101,9 +149,13 @@ client_size() {
 # the place and height of every row.
 click_entry() {
     local window=$1 entry=$2 top height
-    read -r top height <<<"$("$ZP_SNAPSHOT" --rows "$window")" || fail "no highlighted entry in the list"
-    [ -n "$height" ] || fail "no highlighted entry in the list"
+    wait_for highlighted_rows "$window" || fail "no highlighted entry in the list"
+    read -r top height <<<"$("$ZP_SNAPSHOT" --rows "$window")"
     xdotool mousemove --window "$window" 40 $((top + (entry - 1) * height + height / 2)) click 1
+}
+
+highlighted_rows() {
+    "$ZP_SNAPSHOT" --rows "$1" >/dev/null
 }
 
 # Clicks at a point of the window given from its bottom edge, centred.

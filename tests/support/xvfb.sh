@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # A virtual X display of the case's own. Sourced by the end-to-end
-# harnesses, after they define fail and SESSION_DIR; start_xvfb leaves the
+# harnesses, after session_dir.sh and a fail of theirs; start_xvfb leaves the
 # server's pid in XVFB_PID and exports DISPLAY.
 
 XVFB_PID=
@@ -15,21 +15,15 @@ start_xvfb() {
     # shellcheck disable=SC2034 # read by the harnesses that source this file
     XVFB_PID=$!
     exec 5>&-
-    local tries=0
-    while [ ! -s "$SESSION_DIR/display" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt 300 ] && fail "Xvfb did not start: $(tail -n 5 "$SESSION_DIR/xvfb.log")"
-        sleep 0.1
-    done
+    wait_for test -s "$SESSION_DIR/display" || fail "Xvfb did not start: $(tail -n 5 "$SESSION_DIR/xvfb.log")"
     DISPLAY=":$(head -n1 "$SESSION_DIR/display")"
     export DISPLAY
-    tries=0
-    until xprop -root >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ $tries -gt 300 ] && fail "Xvfb on $DISPLAY does not answer: $(tail -n 5 "$SESSION_DIR/xvfb.log")"
-        sleep 0.1
-    done
+    wait_for display_answers || fail "Xvfb on $DISPLAY does not answer: $(tail -n 5 "$SESSION_DIR/xvfb.log")"
     # A build with sanitizers reports at exit what the libraries under the
     # picker on a display keep (see toolkit.lsan).
     export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$TOOLKIT_LSAN:print_suppressions=0"
+}
+
+display_answers() {
+    xprop -root >/dev/null 2>&1
 }

@@ -19,9 +19,11 @@ new_session_dir zp-wayland
 COMPOSITOR_DIR="$SESSION_DIR/compositor"
 TOOLKIT_LEAKS="$(cd "$(dirname "${BASH_SOURCE[0]}")/../memcheck" && pwd)/toolkit.lsan"
 COMPOSITOR_PID=
+KEYBOARD_PID=
 
 stop_session() {
     stop_picker
+    [ -n "$KEYBOARD_PID" ] && kill "$KEYBOARD_PID" 2>/dev/null
     [ -n "$COMPOSITOR_PID" ] && kill "$COMPOSITOR_PID" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$SESSION_DIR"
@@ -90,24 +92,39 @@ start_session() {
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         "${COMPOSITOR_AS[@]}" sway -c "$COMPOSITOR_DIR/config" >"$SESSION_DIR/sway.log" 2>&1 &
     COMPOSITOR_PID=$!
-    local tries=0
     local display
-    until display=$(first_socket "wayland-*") && SWAYSOCK=$(first_socket "sway-ipc.*.sock") &&
-        swaymsg -s "$SWAYSOCK" -t get_version >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        kill -0 "$COMPOSITOR_PID" 2>/dev/null || fail "sway ended at its start: $(tail -n 5 "$SESSION_DIR/sway.log")"
-        [ $tries -gt 300 ] && fail "sway did not start: $(tail -n 5 "$SESSION_DIR/sway.log")"
-        sleep 0.1
-    done
+    WAIT_LIMIT=60 wait_for compositor_answers || fail "sway did not start: $(tail -n 5 "$SESSION_DIR/sway.log")"
     export SWAYSOCK
     # The picker sees this display alone, by the path of its socket.
     unset DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
     export WAYLAND_DISPLAY=$display
+    # The headless seat has no keyboard of its own. A client binds the
+    # seat's keyboard only when it starts, or once one is added after a
+    # round trip of its own; a keyboard held here from the start is the
+    # one the picker binds, and keys typed later reach it at once.
+    wtype -s 600000 &
+    KEYBOARD_PID=$!
+    wait_for seat_has_keyboard || fail "the seat got no keyboard"
     # A build with sanitizers reports at exit what the toolkit's Wayland
     # plugin never frees (see toolkit.lsan); the stacks it matches
     # run through libraries built without frame pointers, so they are
     # taken the slow way.
     export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$TOOLKIT_LEAKS:print_suppressions=0:fast_unwind_on_malloc=0"
+}
+
+# sway's sockets are there and it answers on the one for its commands;
+# leaves the display's socket in display and the other in SWAYSOCK.
+compositor_answers() {
+    kill -0 "$COMPOSITOR_PID" 2>/dev/null || fail "sway ended at its start: $(tail -n 5 "$SESSION_DIR/sway.log")"
+    display=$(first_socket "wayland-*") && SWAYSOCK=$(first_socket "sway-ipc.*.sock") &&
+        swaymsg -s "$SWAYSOCK" -t get_version >/dev/null 2>&1
+}
+
+seat_has_keyboard() {
+    swaymsg -t get_seats | /usr/bin/python3 -c '
+import json, sys
+sys.exit(0 if any(seat["capabilities"] & 2 for seat in json.load(sys.stdin)) else 1)
+'
 }
 
 # The path of the first socket in the compositor's directory whose name
@@ -129,19 +146,26 @@ app_ids() {
 # Waits until the compositor has focused a window with that app id. Fails
 # at once when it shows windows that all have another one.
 wait_window() {
-    local tries=0 ids
-    until swaymsg "[con_id=__focused__ app_id=\"$1\"] nop" >/dev/null 2>&1; do
-        ids=$(app_ids)
-        [ -n "$ids" ] && ! grep -qxF "$1" <<<"$ids" && fail "the windows' app ids are \"$ids\", not $1"
-        tries=$((tries + 1))
-        [ $tries -gt $((WINDOW_LIMIT * 10)) ] &&
-            fail "no window with the app id $1 has the focus (app ids: \"$ids\"; stderr: $(cat "$SESSION_DIR/stderr"))"
-        sleep 0.1
-    done
+    wait_for focused "$1" ||
+        fail "no window with the app id $1 has the focus (app ids: \"$(app_ids)\"; stderr: $(cat "$SESSION_DIR/stderr"))"
 }
 
-# Types on the focused window. The leading pause lets the compositor bind
-# wtype's virtual keyboard before the first key arrives.
+focused() {
+    local ids
+    swaymsg "[con_id=__focused__ app_id=\"$1\"] nop" >/dev/null 2>&1 && return 0
+    ids=$(app_ids)
+    [ -n "$ids" ] && ! grep -qxF "$1" <<<"$ids" && fail "the windows' app ids are \"$ids\", not $1"
+    return 1
+}
+
+# Types on the focused window with wtype's options. Each wtype has a
+# keyboard of its own, which becomes the seat's with its first key; the
+# toolkit takes the new keyboard's description then, and modifiers that
+# come meanwhile are lost. Where the keys hold modifiers, a key that does
+# nothing in the picker comes first, and a pause after it: nothing the
+# toolkit does with a keyboard's description can be seen from here.
 keys() {
-    wtype -s 800 "$@" || fail "wtype could not type $*"
+    local lead=()
+    [[ " $* " == *" -M "* ]] && lead=(-k Shift_L -s 500)
+    wtype "${lead[@]}" "$@" || fail "wtype could not type $*"
 }

@@ -19,7 +19,7 @@ app_id=org.zarnopicker.Zarnopicker
 case_down_return_text() {
     start_picker "$fruit" TEXT
     wait_window "$app_id"
-    keys -k Down -s 300 -k Return
+    keys -k Down -k Return
     finish_picker
     expect_output 'banana\n'
 }
@@ -31,7 +31,7 @@ fruit_lines() {
 case_pipe_end_return() {
     start_picker_fed fruit_lines /dev/stdin
     wait_window "$app_id"
-    keys -k End -s 300 -k Return
+    keys -k End -k Return
     finish_picker
     expect_output '4\n'
 }
@@ -56,9 +56,9 @@ case_return_presses_focused() {
         finish_picker
         expect_output "$expected"
     done <<'EOF'
--k Tab -s 300 -k Return|
--k Tab -s 300 -k KP_Enter|
--k Tab -s 300 -k Tab -s 300 -k Down -s 300 -k Return|2\n
+-k Tab -k Return|
+-k Tab -k KP_Enter|
+-k Tab -k Tab -k Down -k Return|2\n
 EOF
 }
 
@@ -98,15 +98,20 @@ sys.exit(1)
 # With sway's stock configuration and the package's rules in the place of
 # the files it includes, the window floats at the size it asks for,
 # centred in its workspace, instead of being tiled over the output.
+floats_centred() {
+    local floating width height across down
+    read -r floating width height across down <<<"$(window_place)" || return 1
+    [ "$floating" = floating ] && ((width >= 316 && width <= 324 && height >= 236 && height <= 244)) &&
+        ((across >= -2 && across <= 2 && down >= -2 && down <= 2))
+}
+
 case_floats_with_stock_config() {
     start_picker "$fruit" WIDTH 320 HEIGHT 240
     wait_window "$app_id"
-    read -r floating width height across down <<<"$(window_place)" || fail "the compositor has no window of the picker"
-    [ "$floating" = floating ] || fail "the window is $floating"
-    ((width >= 316 && width <= 324 && height >= 236 && height <= 244)) ||
-        fail "the window is ${width}x$height, not near 320x240"
-    ((across >= -2 && across <= 2 && down >= -2 && down <= 2)) ||
-        fail "the window is off the middle of its workspace by $across across and $down down"
+    # The toolkit may size the window again once the compositor has told
+    # it how the window is decorated.
+    wait_for floats_centred ||
+        fail "the window is $(window_place) (how it is held, its size, how far off the middle across and down)"
     keys -k Escape
     finish_picker
     expect_output ''

@@ -10,14 +10,21 @@
 //                                        prints the window's mean
 //                                        brightness, 0 (black) to 255
 //   window_snapshot --screens            prints the name of each screen
+//   window_snapshot --painted WINDOW-ID SECONDS
+//                                        waits until the window shows
+//                                        more than one colour, the same
+//                                        at two looks in a row; fails
+//                                        after SECONDS
 // The second lets a test click on an entry without knowing the font: the
 // picker highlights its first entry when it opens. The third shows how
 // an entry's text ends, whatever the font: three narrow runs at its end
 // are the dots of an ellipsis.
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -108,6 +115,33 @@ int PrintInk(const QImage& image, int entry)
     return 0;
 }
 
+bool Uniform(const QImage& image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first)
+                return false;
+    return true;
+}
+
+// A window that has been mapped but not yet drawn shows its background
+// alone; once drawn, what it shows holds still until something changes.
+int WaitPainted(WId window, int seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QImage last;
+    while (clock.elapsed() < seconds * 1000LL) {
+        const QImage picture = Picture(window);
+        if (!picture.isNull() && !Uniform(picture) && picture == last)
+            return 0;
+        last = picture;
+        QThread::msleep(50);
+    }
+    return 1;
+}
+
 }  // namespace
 
 int PrintBrightness(const QImage& image)
@@ -135,10 +169,11 @@ int main(int argc, char** argv)
     const bool ink = argc == 4 && std::strcmp(argv[1], "--ink") == 0;
     const bool brightness = argc == 3 && std::strcmp(argv[1], "--brightness") == 0;
     const bool screens = argc == 2 && std::strcmp(argv[1], "--screens") == 0;
-    if (argc != 3 && !screens && !ink) {
+    const bool painted = argc == 4 && std::strcmp(argv[1], "--painted") == 0;
+    if (argc != 3 && !screens && !ink && !painted) {
         std::fprintf(stderr,
                      "usage: window_snapshot WINDOW-ID FILE.png | --rows WINDOW-ID | --ink WINDOW-ID N | --brightness "
-                     "WINDOW-ID | --screens\n");
+                     "WINDOW-ID | --screens | --painted WINDOW-ID SECONDS\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -156,6 +191,8 @@ int main(int argc, char** argv)
         return PrintHighlightedRows(Picture(WindowId(argv[2])));
     if (brightness)
         return PrintBrightness(Picture(WindowId(argv[2])));
+    if (painted)
+        return WaitPainted(WindowId(argv[2]), std::atoi(argv[3]));
     if (ink)
         return PrintInk(Picture(WindowId(argv[2])), std::atoi(argv[3]));
     const QImage picture = Picture(WindowId(argv[1]));

@@ -303,16 +303,17 @@ case_texts_shown_safely() {
     expect_output 'bad\377 byte\n'
 }
 
+# The default window's corners, top left and bottom right, centred on a
+# pane of 60 by 20 cells.
+recentred() {
+    [ "$(cell_at 4 17)$(cell_at 15 41)" = "┌┘" ]
+}
+
 case_resize_recentres() {
     start_picker "$fruit"
     wait_screen apple
     tm resize-window -x 60 -y 20
-    local tries=0
-    until [ "$(cell_at 4 17)$(cell_at 15 41)" = "┌┘" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt 50 ] && fail "the window is not centred after the resize"
-        sleep 0.1
-    done
+    wait_for recentred || fail "the window is not centred after the resize"
     keys Escape
     finish_picker
     expect_output ''
@@ -362,6 +363,8 @@ case_every_ending_signal() {
         *) status=$((128 + $(kill -l "$name"))) ;;
         esac
         if [ "$ignored" = 1 ]; then
+            # That the signal does not end the picker shows only once the
+            # picker has had the time to take it.
             sleep 0.5
             [ ! -e "$SESSION_DIR/done" ] || fail "the ignored SIG$name ended the picker"
             keys Escape
@@ -790,7 +793,8 @@ case_about_on_terminal_with_display() {
 case_workbench_with_display_is_not_terminal() {
     start_display
     start_picker "$fruit"
-    sleep 2
+    timeout "$WINDOW_LIMIT" xdotool search --sync --onlyvisible --name '^Zarnopicker$' >/dev/null ||
+        fail "with a display, no window opened on it"
     screen_text | grep -qF apple && fail "with a display, Workbench was drawn in the terminal"
     pkill -TERM -f "^$ZP_PICKER $fruit"
     wait_picker_end 20

@@ -46,13 +46,12 @@ start_a11y() {
     # own while ours is still starting; the two would set up different
     # accessibility buses, and the picker and the reader could each take
     # another one.
-    local tries=0
-    until gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.NameHasOwner org.a11y.Bus 2>/dev/null | grep -q true; do
-        tries=$((tries + 1))
-        [ $tries -gt 100 ] && fail "the accessibility bus did not start: $(tail -n 5 "$SESSION_DIR/launcher.log")"
-        sleep 0.1
-    done
+    wait_for a11y_bus_owned || fail "the accessibility bus did not start: $(tail -n 5 "$SESSION_DIR/launcher.log")"
+}
+
+a11y_bus_owned() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.a11y.Bus 2>/dev/null | grep -q true
 }
 
 stop_a11y() {

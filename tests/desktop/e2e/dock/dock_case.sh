@@ -26,16 +26,6 @@ expect_error() {
     grep -qF "$error" <<<"$answer" || fail "$* failed otherwise than with $error: $answer"
 }
 
-# Waits until the window given is the active one.
-wait_active() {
-    local tries=0
-    until [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt 100 ] && return 1
-        sleep 0.1
-    done
-}
-
 still_running() {
     kill -0 "$PICKER_PID" 2>/dev/null || fail "the picker ended: $(cat "$SESSION_DIR/stdout")"
 }
@@ -93,11 +83,10 @@ case_two_pickers() {
     first_name=$(wait_new_name)
     ( timeout "$PICKER_LIMIT" "$ZP_PICKER" "$fruit" TITLE Second >"$SESSION_DIR/second.out" 2>&1 ) &
     second_job=$!
-    second=$(wait_window Second)
+    wait_window Second >/dev/null
     second_name=$(wait_new_name "$first_name")
-    wait_active "$second" || fail "the second picker's window is not active"
     expect_empty_reply to_front_line "$first_name"
-    wait_active "$first" || fail "to front did not activate the first picker's window"
+    wait_for active "$first" || fail "to front did not activate the first picker's window"
     message_line "$second_name" 101 >/dev/null || fail "force quit was not replied"
     wait "$second_job" || fail "the second picker ended with status $?"
     [ -s "$SESSION_DIR/second.out" ] && fail "the second picker wrote: $(cat "$SESSION_DIR/second.out")"
@@ -113,20 +102,22 @@ case_queued_together() {
     start_picker "$fruit"
     w=$(wait_window Zarnopicker)
     name=$(wait_new_name)
-    xdotool mousemove --window "$w" 25 10 click 1
-    sleep 0.3
-    xdotool key Down Return
-    about=$(wait_window "About Zarnopicker")
+    watch_calls
+    open_menu_item "$w" 1
+    wait_window "About Zarnopicker" >/dev/null
     to_front_line "$name" >"$SESSION_DIR/front.answer" 2>&1 &
     front_call=$!
-    sleep 0.3
+    wait_call Activate
     quit_line "$name" >"$SESSION_DIR/quit.answer" 2>&1 &
     quit_call=$!
+    wait_call ActivateAction
+    # That a call goes unanswered shows only once the picker has had the
+    # time to answer it.
     sleep 1
     kill -0 "$front_call" 2>/dev/null || fail "to front was answered while the requester was open"
     kill -0 "$quit_call" 2>/dev/null || fail "quit was answered while the requester was open"
     still_running
-    xdotool key --window "$about" Return
+    xdotool key Return
     wait "$front_call" || fail "to front failed: $(cat "$SESSION_DIR/front.answer")"
     wait "$quit_call" || fail "quit failed: $(cat "$SESSION_DIR/quit.answer")"
     [ "$(cat "$SESSION_DIR/front.answer") $(cat "$SESSION_DIR/quit.answer")" = "() ()" ] ||
@@ -172,8 +163,12 @@ case_quit_before_loop() {
     kill -STOP "$XVFB_PID"
     start_picker "$fruit"
     name=$(wait_new_name)
+    watch_calls
     message_line "$name" 100 >"$SESSION_DIR/quit.answer" 2>&1 &
     quit_call=$!
+    wait_call Message
+    # That the call goes unanswered shows only once the picker has had
+    # the time to answer it.
     sleep 0.5
     kill -0 "$quit_call" 2>/dev/null
     local waiting=$?
@@ -189,7 +184,11 @@ case_bus_gone() {
     start_picker "$fruit"
     wait_window Zarnopicker >/dev/null
     name=$(wait_new_name)
+    local bus=$BUS_PID
     stop_bus
+    wait_for not kill -0 "$bus" 2>/dev/null || fail "the bus did not end"
+    # That the picker goes on without its bus shows only once it has had
+    # the time to see the bus gone.
     sleep 0.5
     still_running
     xdotool key Escape

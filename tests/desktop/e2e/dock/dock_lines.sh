@@ -23,6 +23,7 @@ message_line() {
 }
 
 BUS_PID=
+MONITOR_PID=
 
 # A session bus of the case's own, so that no case reaches the user's;
 # listening where the address given says, if one is.
@@ -41,8 +42,24 @@ start_bus() {
 
 # A bus a case stopped is let go on, so that it can end.
 stop_bus() {
+    [ -n "$MONITOR_PID" ] && kill "$MONITOR_PID" 2>/dev/null
     [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null && kill -CONT "$BUS_PID" 2>/dev/null
-    BUS_PID=
+    BUS_PID='' MONITOR_PID=''
+}
+
+# Keeps the calls the bus carries to the picker's object, as a monitor of
+# the bus sees them, so that a case can wait for a call to have reached
+# the picker's connection: the picker takes its calls in the order they
+# reach it. The monitor is ready once it has lost its own name.
+watch_calls() {
+    dbus-monitor --session "type='method_call',path='/org/zarnopicker/Zarnopicker'" >"$SESSION_DIR/calls" 2>&1 &
+    MONITOR_PID=$!
+    wait_for grep -q 'member=NameLost' "$SESSION_DIR/calls" || fail "the bus monitor did not start"
+}
+
+# Waits until the bus has carried a call of that member to the picker.
+wait_call() {
+    wait_for grep -q "member=$1\$" "$SESSION_DIR/calls" || fail "no $1 call reached the picker"
 }
 trap 'stop_bus; stop_session' EXIT
 
@@ -59,15 +76,12 @@ start_picker_without_address() {
 # Waits until the bus lists one more picker than the name given, and
 # prints the new one.
 wait_new_name() {
-    local tries=0 name
-    while :; do
-        name=$(picker_names | grep -vxF -e "${1:-none}" | head -n1)
-        [ -n "$name" ] && break
-        tries=$((tries + 1))
-        [ $tries -gt 200 ] && fail "no picker appeared on the bus"
-        sleep 0.1
-    done
-    echo "$name"
+    wait_for new_name "${1:-none}" >/dev/null || fail "no picker appeared on the bus"
+    new_name "${1:-none}"
+}
+
+new_name() {
+    picker_names | grep -vxF -e "$1" | head -n1 | grep .
 }
 
 # A call whose answer is "()": delivered, and replied with nothing.

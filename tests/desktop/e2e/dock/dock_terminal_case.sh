@@ -45,8 +45,12 @@ case_waits_for_about() {
     name=$(wait_new_name)
     keys M-?
     wait_screen "[ Continue ]"
+    watch_calls
     expect_empty_reply quit_line "$name" &
     local sender=$!
+    wait_call ActivateAction
+    # That the quit is not taken shows only once the picker has had the
+    # time to take it.
     sleep 1
     [ -e "$SESSION_DIR/done" ] && fail "the quit was taken while the requester was open"
     screen_text | grep -qF "[ Continue ]" || fail "the requester went away by itself"

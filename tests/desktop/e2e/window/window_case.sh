@@ -33,12 +33,7 @@ start_server() {
     shift 2
     python3 "$support/$script" "$@" >"$SESSION_DIR/$name.line" 2>"$SESSION_DIR/$name.log" &
     SERVER_PIDS+=($!)
-    local tries=0
-    until [ -s "$SESSION_DIR/$name.line" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt 300 ] && fail "$script did not start: $(cat "$SESSION_DIR/$name.log")"
-        sleep 0.1
-    done
+    wait_for test -s "$SESSION_DIR/$name.line" || fail "$script did not start: $(cat "$SESSION_DIR/$name.log")"
 }
 
 # A display in front of the case's own (see display_proxy.py); the
@@ -46,15 +41,6 @@ start_server() {
 start_display_proxy() {
     start_server proxy display_proxy.py "$1" "/tmp/.X11-unix/X${DISPLAY#:}"
     PROXY_DISPLAY=":$(cat "$SESSION_DIR/proxy.line")"
-}
-
-open_menu_item() {
-    local window=$1 downs=$2
-    xdotool mousemove --window "$window" 25 10 click 1
-    sleep 0.3
-    local i
-    for ((i = 0; i < downs; i++)); do xdotool key Down; done
-    xdotool key Return
 }
 
 case_click_second() {
@@ -136,10 +122,16 @@ case_translated_mnemonic() {
     expect_output ''
 }
 
+# Where a window of the default size is placed on the screen.
+default_place() {
+    [ "$*" = "540 412 200 200" ]
+}
+
 # The close button sits in the frame's top right corner.
 case_close_button() {
     start_picker "$fruit"
     w=$(wait_window Zarnopicker)
+    wait_placed "$w" default_place "200x200 at 540,412"
     read -r x y width _ <<<"$(outer_geometry "$w")"
     read -r _ _ top _ <<<"$(xprop -id "$w" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')"
     xdotool mousemove $((x + width - 12)) $((y + top / 2)) click 1
@@ -197,13 +189,8 @@ second_entry_ending() {
     fi
 }
 
-wait_ending() {
-    local tries=0
-    until [ "$(second_entry_ending "$1")" = "$2" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt 50 ] && fail "the second entry does not end in a $2"
-        sleep 0.1
-    done
+ends_in() {
+    [ "$(second_entry_ending "$1")" = "$2" ]
 }
 
 # An entry wider than the list ends in an ellipsis at the list's edge;
@@ -213,9 +200,9 @@ case_cut_row_ellipsis() {
     start_picker "$SESSION_DIR/wide.txt"
     w=$(wait_window Zarnopicker)
     snapshot "$w" desktop-cut-row
-    [ "$(second_entry_ending "$w")" = ellipsis ] || fail "the cut entry has no ellipsis"
+    ends_in "$w" ellipsis || fail "the cut entry has no ellipsis"
     xdotool key --repeat 80 Right
-    wait_ending "$w" letter
+    wait_for ends_in "$w" letter || fail "the second entry does not end in a letter once scrolled"
     snapshot "$w" desktop-cut-row-scrolled
     xdotool key Down Return
     finish_picker
@@ -234,13 +221,30 @@ case_iconify_restore_click() {
     expect_output '4\n'
 }
 
+# True when the frame given ("x y width height") is centred on the screen.
+centred() {
+    local x=$1 y=$2 width=$3 height=$4
+    (((1280 - width) / 2 - x >= -1 && (1280 - width) / 2 - x <= 1)) &&
+        (((1024 - height) / 2 - y >= -1 && (1024 - height) / 2 - y <= 1))
+}
+
+# The frames the cases below wait for.
+sized_320_260() {
+    [ "$3 $4" = "320 260" ] && centred "$@"
+}
+
+enlarged() {
+    [[ $3 = 300 && $4 -gt 100 ]] && centred "$@"
+}
+
+screen_wide() {
+    [[ "$1 $3" = "0 1280" && $4 -gt 50 && $4 -lt 400 ]]
+}
+
 case_title_and_size() {
     start_picker "$fruit" TITLE "Fruit bowl" WIDTH 320 HEIGHT 260
     w=$(wait_window "Fruit bowl")
-    read -r x y width height <<<"$(outer_geometry "$w")"
-    [ "$width $height" = "320 260" ] || fail "outer size ${width}x$height, not 320x260"
-    [[ $(((1280 - 320) / 2 - x)) -ge -1 && $(((1280 - 320) / 2 - x)) -le 1 ]] || fail "left edge $x is not centred"
-    [[ $(((1024 - 260) / 2 - y)) -ge -1 && $(((1024 - 260) / 2 - y)) -le 1 ]] || fail "top edge $y is not centred"
+    wait_placed "$w" sized_320_260 "320x260, centred"
     xdotool key Escape
     finish_picker
     expect_output ''
@@ -249,8 +253,7 @@ case_title_and_size() {
 case_default_size() {
     start_picker "$fruit"
     w=$(wait_window Zarnopicker)
-    read -r x y width height <<<"$(outer_geometry "$w")"
-    [ "$width $height $x $y" = "200 200 540 412" ] || fail "outer geometry ${width}x$height+$x+$y, not 200x200+540+412"
+    wait_placed "$w" default_place "200x200 at 540,412"
     xdotool key Escape
     finish_picker
     expect_output ''
@@ -261,11 +264,7 @@ case_default_size() {
 case_enlarged_centred() {
     start_picker "$fruit" WIDTH 300 HEIGHT 100
     w=$(wait_window Zarnopicker)
-    read -r x y width height <<<"$(outer_geometry "$w")"
-    [[ $width = 300 && $height -gt 100 ]] || fail "outer size ${width}x$height, not 300 wide and enlarged"
-    [[ $(((1280 - width) / 2 - x)) -ge -1 && $(((1280 - width) / 2 - x)) -le 1 ]] || fail "left edge $x is not centred"
-    [[ $(((1024 - height) / 2 - y)) -ge -1 && $(((1024 - height) / 2 - y)) -le 1 ]] ||
-        fail "top edge $y is not centred for a height of $height"
+    wait_placed "$w" enlarged "300 wide, enlarged and centred"
     xdotool key Escape
     finish_picker
     expect_output ''
@@ -274,9 +273,7 @@ case_enlarged_centred() {
 case_oversized() {
     start_picker "$fruit" WIDTH 5000 HEIGHT -3
     w=$(wait_window Zarnopicker)
-    read -r x _ width height <<<"$(outer_geometry "$w")"
-    [ "$x $width" = "0 1280" ] || fail "a width larger than the screen gave ${width} at $x"
-    [[ $height -gt 50 && $height -lt 400 ]] || fail "a height of -3 gave $height"
+    wait_placed "$w" screen_wide "as wide as the screen, at its smallest height"
     click_entry "$w" 1
     finish_picker
     expect_output '1\n'
