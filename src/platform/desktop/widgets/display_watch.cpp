@@ -112,9 +112,14 @@ Display* GtkDisplay()
 std::atomic<xcb_connection_t*> watchedX11{nullptr};
 std::atomic<wl_display*> watchedWayland{nullptr};
 QtMessageHandler handlerBefore = nullptr;
+// Set for good once a watch has seen its connection broken: the plugins
+// may still speak after the watch has gone, while the toolkit is torn down.
+std::atomic<bool> connectionBroke{false};
 
 bool WatchedConnectionBroken()
 {
+    if (connectionBroke.load())
+        return true;
     if (xcb_connection_t* x11 = watchedX11.load(); x11 != nullptr && xcb_connection_has_error(x11) != 0)
         return true;
     wl_display* wayland = watchedWayland.load();
@@ -213,7 +218,10 @@ DisplayWatch::DisplayWatch(xcb_connection_t* x11, wl_display* wayland, WindowGon
 
 DisplayWatch::~DisplayWatch()
 {
-    qInstallMessageHandler(handlerBefore);
+    if (IsBroken())
+        connectionBroke.store(true);
+    else
+        qInstallMessageHandler(handlerBefore);
     watchedWayland.store(nullptr);
     watchedX11.store(nullptr);
     if (QCoreApplication* application = QCoreApplication::instance())
@@ -240,6 +248,7 @@ void DisplayWatch::Break()
     if (reported_)
         return;
     reported_ = true;
+    connectionBroke.store(true);
     broken_();
 }
 

@@ -9,7 +9,9 @@
 // Wayland plugin notices as soon as the watch does, on threads of its
 // own, and cannot be kept from ending the process; but it says so first,
 // and the watch then ends the process itself as the close gadget would
-// end it: what the program has written delivered, and status 0.
+// end it: what the program has written delivered, and status 0. Once the
+// connection has broken, that holds after the watch has gone too, while
+// the toolkit is torn down.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
