@@ -99,9 +99,10 @@ start_session() {
     unset DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
     export WAYLAND_DISPLAY=$display
     # The headless seat has no keyboard of its own. A client binds the
-    # seat's keyboard only when it starts, or once one is added after a
-    # round trip of its own; a keyboard held here from the start is the
-    # one the picker binds, and keys typed later reach it at once.
+    # seat's keyboard when it starts, or only after a while once one is
+    # added; a keyboard held here from the start is there for the picker
+    # to bind at its own start, and it has one when its window takes the
+    # focus.
     wtype -s 600000 &
     KEYBOARD_PID=$!
     wait_for seat_has_keyboard || fail "the seat got no keyboard"
@@ -158,14 +159,12 @@ focused() {
     return 1
 }
 
-# Types on the focused window with wtype's options. Each wtype has a
-# keyboard of its own, which becomes the seat's with its first key; the
-# toolkit takes the new keyboard's description then, and modifiers that
-# come meanwhile are lost. Where the keys hold modifiers, a key that does
-# nothing in the picker comes first, and a pause after it: nothing the
-# toolkit does with a keyboard's description can be seen from here.
+# Types on the focused window with wtype's options. Each wtype brings a
+# keyboard of its own, and the compositor takes the keyboard focus off the
+# window and gives it back as it makes that keyboard the seat's; the
+# toolkit settles the window's focus after that in its own time, and a key
+# that comes meanwhile is lost. Nothing of that can be seen from outside
+# the picker, so wtype pauses before its first key.
 keys() {
-    local lead=()
-    [[ " $* " == *" -M "* ]] && lead=(-k Shift_L -s 500)
-    wtype "${lead[@]}" "$@" || fail "wtype could not type $*"
+    wtype -s 800 "$@" || fail "wtype could not type $*"
 }

@@ -693,7 +693,9 @@ case_stopped_and_brought_back() {
         fi
         wait_screen Stopped
         [ "$(screen_modes)" = "$screen_modes_found" ] || fail "stopped, the picker left the pane with $(screen_modes)"
-        keys "stty -g >$(printf %q "$SESSION_DIR/modes-after")" Enter
+        # Written under another name and renamed, so that the file is
+        # whole once it is there.
+        keys "stty -g >$(printf %q "$SESSION_DIR/modes.part") && mv $(printf '%q %q' "$SESSION_DIR/modes.part" "$SESSION_DIR/modes-after")" Enter
         wait_file "$SESSION_DIR/modes-after"
         cmp -s "$SESSION_DIR/modes-before" "$SESSION_DIR/modes-after" ||
             fail "stopped, the picker left the modes $(cat "$SESSION_DIR/modes-after"), not $(cat "$SESSION_DIR/modes-before")"
