@@ -16,12 +16,10 @@ build=$(cd "${1:?usage: loaded_runs.sh BUILD [RUNS] [CPUS]}" && pwd)
 runs=${2:-10}
 cpus=${3:-$(taskset -cp $$ | sed 's/.*: //')}
 suites='^(desktop_e2e|dock_e2e|terminal_e2e|wayland|install|memcheck)\.'
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 count=$(taskset -c "$cpus" nproc)
-# shellcheck source=../../scripts/test_jobs.sh
-. "$root/scripts/test_jobs.sh"
-jobs=$(case_jobs "$count")
+# As many cases at once as scripts/test.sh runs there: one a CPU.
+jobs=$count
 
 results=$build/loaded-runs
 rm -rf "$results"
