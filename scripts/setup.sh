@@ -37,6 +37,7 @@ test_packages=(
     desktop-file-utils bash-completion            # checking the desktop entry and the completion
     valgrind                                      # the picker under memcheck
     libfltk1.3-dev                                # the benchmarks' yardstick, built with the tests
+    rofi fzf                                      # the desktop and terminal benchmarks' other yardsticks
 )
 
 case ${1-} in

@@ -1,9 +1,10 @@
 // Start-up, memory and exit of the picker on files of several sizes,
-// against two yardsticks on the same files in the same rounds: the bare
-// FLTK picker (bare_fltk) at every size, and the bare Qt list (bare_list)
-// at 20 lines, where the toolkit's own start-up is nearly all there is.
+// against yardsticks on the same files in the same rounds: the bare FLTK
+// picker (bare_fltk) at every size, and at 20 lines, where a toolkit's own
+// start-up is nearly all there is, the bare Qt list (bare_list) and rofi's
+// dmenu mode, a picker of its own toolkit.
 //
-//   window_bench --picker PATH --fltk PATH --qt PATH [--runs R] SIZE...
+//   window_bench --picker PATH --fltk PATH --qt PATH --rofi PATH [--runs R] SIZE...
 //
 // A SIZE is a number of lines ("entry 0000001 of the list, some words",
 // 38 bytes each), or "line" for one line of 100,000,000 bytes, which only
@@ -11,25 +12,23 @@
 // Needs a desktop (DISPLAY) with a window manager, and xdotool.
 //
 // A run starts a program with its standard output on /dev/null and finds
-// its window in the window manager's client list by process id. "window"
-// is the time from the start until the window is viewable, "ready" the
-// time at which the program last used the processor (any of its threads)
-// before half a second without. The picker is then ended by the Return
-// key, which picks the highlighted entry, and "exit" is the time from the
-// key to its end. The yardsticks are ended by a signal; their "exit" is
-// what the kernel alone takes to end a process of that size. "peak" is
-// the largest resident set of the whole run, as the kernel counts it for
-// the ended process.
+// its window by process id, in the window manager's client list or, for
+// one the manager leaves alone (rofi's), among the top-level windows.
+// "window" is the time from the start until the window is viewable,
+// "ready" the time at which the program last used the processor (any of
+// its threads) before 400 ms without. The picker and bare FLTK are
+// then ended by the Return key, which picks the highlighted entry, and
+// "exit" is the time from the key to the end; the others are ended by a
+// signal. "peak" is the largest resident set of the whole run, as the
+// kernel counts it for the ended process.
 //
 // The sizes are measured one after another from the smallest, each for
 // all its rounds: a program that has just freed a large heap leaves the
 // kernel's free memory in big pieces, which would favour whichever program
 // came next. A round runs every program on the size, in an order reversed
-// every other round, and beside a list of other than 20 lines the picker
-// on 20 lines too, for the exit from a list of next to nothing. The table
-// gives the median of each figure over the rounds; a ratio (picker /
-// yardstick, or the picker's exit / its exit on 20 lines) is taken within
-// each round before its median.
+// every other round. The table gives the median of each figure over the
+// rounds; a ratio (picker / yardstick) is taken within each round before
+// its median.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -61,7 +60,9 @@ using zp::bench::WriteLongLine;
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::milliseconds quietSpell{500};
+// Shorter than the half second after which an idle thread of the main
+// loop library's pools wakes to end itself, which is no work of a start.
+constexpr std::chrono::milliseconds quietSpell{400};
 constexpr std::chrono::seconds listLimit{60};
 constexpr std::chrono::seconds longLineLimit{10};
 constexpr long longLineBytes = 100'000'000;
@@ -103,12 +104,15 @@ public:
         return false;
     }
 
-    // The viewable top-level window of the process, once the window manager has it.
+    // The viewable top-level window of the process, once the window manager
+    // has it, or one it does not manage.
     std::optional<xcb_window_t> WindowOf(pid_t pid)
     {
         for (xcb_window_t window : Property(root_, clientList_))
-            if (const std::vector<std::uint32_t> owner = Property(window, pidAtom_);
-                !owner.empty() && owner.front() == static_cast<std::uint32_t>(pid) && Viewable(window))
+            if (Owned(window, pid))
+                return window;
+        for (xcb_window_t window : Children(root_))
+            if (Owned(window, pid))
                 return window;
         return std::nullopt;
     }
@@ -136,6 +140,24 @@ private:
         }
         std::free(reply);
         return values;
+    }
+
+    bool Owned(xcb_window_t window, pid_t pid)
+    {
+        const std::vector<std::uint32_t> owner = Property(window, pidAtom_);
+        return !owner.empty() && owner.front() == static_cast<std::uint32_t>(pid) && Viewable(window);
+    }
+
+    std::vector<xcb_window_t> Children(xcb_window_t window)
+    {
+        std::vector<xcb_window_t> children;
+        xcb_query_tree_reply_t* reply = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
+        if (reply == nullptr)
+            return children;
+        const xcb_window_t* first = xcb_query_tree_children(reply);
+        children.assign(first, first + xcb_query_tree_children_length(reply));
+        std::free(reply);
+        return children;
     }
 
     bool Viewable(xcb_window_t window)
@@ -258,10 +280,12 @@ std::optional<Clock::time_point> LastBusy(pid_t pid, std::chrono::milliseconds s
         if (now > deadline)
             return std::nullopt;
         usleep(1000);
-        if (const std::uint64_t sample = ProcessorTime(pid); sample != used) {
-            used = sample;
+        // A thread that has ended takes its time out of the sum: what it did
+        // was seen before.
+        const std::uint64_t sample = ProcessorTime(pid);
+        if (sample > used)
             busy = Clock::now();
-        }
+        used = sample;
     }
     return busy;
 }
@@ -342,8 +366,8 @@ Outcome Run(Display& display, Keyboard& keyboard, const std::vector<std::string>
     return {figures, true};
 }
 
-enum Program { picker, fltk, qt, programCount };
-constexpr std::array<const char*, programCount> programNames{"Zarnopicker", "bare FLTK", "bare Qt"};
+enum Program { picker, fltk, qt, rofi, programCount };
+constexpr std::array<const char*, programCount> programNames{"Zarnopicker", "bare FLTK", "bare Qt", "rofi -dmenu"};
 
 struct Size {
     explicit Size(long count) : lines(count) {}
@@ -351,23 +375,23 @@ struct Size {
     long lines;  // 0: the one long line
     std::string file;
     std::array<std::vector<Figures>, programCount> rounds;
-    std::vector<double> shortExitMs;  // the picker's exits from 20 lines, round by round
-    std::optional<double> lateMb;     // the long line's window did not show in time: the peak by then
+    std::optional<double> lateMb;  // the long line's window did not show in time: the peak by then
 };
 
-// One run of a round: a program on the size's file, or the picker on 20 lines.
-struct Step {
-    Program program;
-    bool shortList = false;
-};
-
-std::vector<Step> StepsOf(const Size& size)
+// The programs of a round.
+std::vector<Program> ProgramsOf(const Size& size)
 {
     if (size.lines == 0)
-        return {{picker}};
+        return {picker};
     if (size.lines == 20)
-        return {{picker}, {fltk}, {qt}};
-    return {{picker}, {fltk}, {picker, true}};
+        return {picker, fltk, qt, rofi};
+    return {picker, fltk};
+}
+
+// The ones that pick on Return; the rest are ended by a signal.
+bool EndsOnReturn(Program program)
+{
+    return program == picker || program == fltk;
 }
 
 std::string TemporaryFile()
@@ -395,6 +419,8 @@ std::vector<std::string> CommandOf(Program program, const std::array<std::string
 {
     if (program == picker)
         return {paths[picker], file, "WIDTH", "400", "HEIGHT", "500"};
+    if (program == rofi)
+        return {paths[rofi], "-dmenu", "-input", file};
     return {paths[program], file};
 }
 
@@ -431,8 +457,8 @@ std::string Cell(std::optional<double> value)
 void PrintTable(const std::vector<Size>& sizes, int runs)
 {
     std::printf("%d rounds; figures are medians, ratios the medians of the ratios within a round\n", runs);
-    std::printf("%-26s %-12s %9s %9s %8s %8s  %10s %8s %8s %6s %7s\n", "size", "program", "window ms", "ready ms",
-                "exit ms", "peak MB", "ready/FLTK", "RSS/FLTK", "ready/Qt", "RSS/Qt", "exit/20");
+    std::printf("%-26s %-12s %9s %9s %8s %8s  %10s %8s %9s %8s %6s %10s\n", "size", "program", "window ms", "ready ms",
+                "exit ms", "peak MB", "ready/FLTK", "RSS/FLTK", "exit/FLTK", "ready/Qt", "RSS/Qt", "ready/rofi");
     for (const Size& size : sizes) {
         if (size.lateMb) {
             std::printf("%-26s %-12s did not show within %lld s, peak %.1f MB by then\n", LabelOf(size).c_str(),
@@ -453,12 +479,11 @@ void PrintTable(const std::vector<Size>& sizes, int runs)
                         return std::nullopt;
                     return RatioMedian(Column(rounds, figure), Column(size.rounds[other], figure));
                 };
-                std::optional<double> exitRatio;
-                if (!size.shortExitMs.empty())
-                    exitRatio = RatioMedian(Column(rounds, &Figures::exitMs), size.shortExitMs);
-                std::printf("  %10s %8s %8s %6s %7s", Cell(against(fltk, &Figures::readyMs)).c_str(),
-                            Cell(against(fltk, &Figures::peakMb)).c_str(), Cell(against(qt, &Figures::readyMs)).c_str(),
-                            Cell(against(qt, &Figures::peakMb)).c_str(), Cell(exitRatio).c_str());
+                std::printf("  %10s %8s %9s %8s %6s %10s", Cell(against(fltk, &Figures::readyMs)).c_str(),
+                            Cell(against(fltk, &Figures::peakMb)).c_str(),
+                            Cell(against(fltk, &Figures::exitMs)).c_str(), Cell(against(qt, &Figures::readyMs)).c_str(),
+                            Cell(against(qt, &Figures::peakMb)).c_str(),
+                            Cell(against(rofi, &Figures::readyMs)).c_str());
                 if (size.lines == 0)
                     std::printf("  peak %.1fx the file", median(&Figures::peakMb) * 1024 * 1024 / longLineBytes);
             }
@@ -467,41 +492,34 @@ void PrintTable(const std::vector<Size>& sizes, int runs)
     }
 }
 
-void RemoveFiles(const std::vector<Size>& sizes, const Size& shortList)
+void RemoveFiles(const std::vector<Size>& sizes)
 {
     for (const Size& size : sizes)
         if (!size.file.empty())
             std::remove(size.file.c_str());
-    if (!shortList.file.empty())
-        std::remove(shortList.file.c_str());
 }
 
 // Runs all the rounds of one size; false after a run that failed.
 bool Measure(Display& display, Keyboard& keyboard, const std::array<std::string, programCount>& paths, int runs,
-             Size& size, const Size& shortList)
+             Size& size)
 {
-    std::vector<Step> steps = StepsOf(size);
+    std::vector<Program> programs = ProgramsOf(size);
     for (int round = 1; round <= runs && !size.lateMb; ++round) {
-        for (const Step& step : steps) {
-            const Size& measured = step.shortList ? shortList : size;
-            const Outcome outcome = Run(display, keyboard, CommandOf(step.program, paths, measured.file),
-                                        step.program == picker ? Ending::ReturnKey : Ending::Signal,
-                                        measured.lines > 0 ? listLimit : longLineLimit);
+        for (const Program program : programs) {
+            const Outcome outcome = Run(display, keyboard, CommandOf(program, paths, size.file),
+                                        EndsOnReturn(program) ? Ending::ReturnKey : Ending::Signal,
+                                        size.lines > 0 ? listLimit : longLineLimit);
             if (outcome.shown) {
-                if (step.shortList)
-                    size.shortExitMs.push_back(outcome.figures.exitMs);
-                else
-                    size.rounds[step.program].push_back(outcome.figures);
-            } else if (measured.lines == 0 && outcome.failure == nullptr) {
+                size.rounds[program].push_back(outcome.figures);
+            } else if (size.lines == 0 && outcome.failure == nullptr) {
                 size.lateMb = outcome.figures.peakMb;
             } else {
-                std::fprintf(stderr, "window_bench: round %d: %s on %s %s\n", round, programNames[step.program],
-                             LabelOf(measured).c_str(),
-                             outcome.failure != nullptr ? outcome.failure : "showed no window");
+                std::fprintf(stderr, "window_bench: round %d: %s on %s %s\n", round, programNames[program],
+                             LabelOf(size).c_str(), outcome.failure != nullptr ? outcome.failure : "showed no window");
                 return false;
             }
         }
-        std::reverse(steps.begin(), steps.end());
+        std::reverse(programs.begin(), programs.end());
     }
     return true;
 }
@@ -522,6 +540,8 @@ int main(int argc, char** argv)
             paths[fltk] = argv[++i];
         else if (word == "--qt" && valued)
             paths[qt] = argv[++i];
+        else if (word == "--rofi" && valued)
+            paths[rofi] = argv[++i];
         else if (word == "--runs" && valued)
             runs = std::atoi(argv[++i]);
         else if (word == "line")
@@ -533,7 +553,7 @@ int main(int argc, char** argv)
     }
     if (std::ranges::any_of(paths, &std::string::empty) || runs <= 0 || sizes.empty()) {
         std::fprintf(stderr,
-                     "usage: window_bench --picker PATH --fltk PATH --qt PATH [--runs R] SIZE...\n"
+                     "usage: window_bench --picker PATH --fltk PATH --qt PATH --rofi PATH [--runs R] SIZE...\n"
                      "  SIZE: a number of lines, or \"line\" for one line of 100,000,000 bytes\n");
         return 2;
     }
@@ -545,21 +565,20 @@ int main(int argc, char** argv)
     Keyboard keyboard;
     // From the smallest, the long line (0) last.
     std::ranges::sort(sizes, {}, [](const Size& size) { return size.lines > 0 ? size.lines : LONG_MAX; });
-    Size shortList(20);
-    bool written = WriteFile(shortList);
+    bool written = true;
     for (Size& size : sizes)
         written = written && WriteFile(size);
     if (!written) {
         std::fprintf(stderr, "window_bench: could not write the lists in the temporary directory\n");
-        RemoveFiles(sizes, shortList);
+        RemoveFiles(sizes);
         return 1;
     }
     for (Size& size : sizes)
-        if (!Measure(display, keyboard, paths, runs, size, shortList)) {
-            RemoveFiles(sizes, shortList);
+        if (!Measure(display, keyboard, paths, runs, size)) {
+            RemoveFiles(sizes);
             return 1;
         }
-    RemoveFiles(sizes, shortList);
+    RemoveFiles(sizes);
     PrintTable(sizes, runs);
     return 0;
 }

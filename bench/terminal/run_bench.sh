@@ -3,8 +3,7 @@
 # list in a 120 by 40 tmux pane against fzf, then a single 100 MB line:
 #   run_bench.sh BUILD-DIR [RUNS]
 # Build BUILD-DIR with -DCMAKE_BUILD_TYPE=Release for figures worth quoting.
-# Needs tmux and fzf; neither is installed by scripts/setup.sh, since no
-# test needs fzf: apt-get install tmux fzf.
+# Needs tmux and fzf, which scripts/setup.sh --tests installs.
 set -eu
 build=$1
 runs=${2:-11}
