@@ -1,14 +1,20 @@
 #include "platform_theme.h"
 
+#include <QFont>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <dlfcn.h>
 #include <glib.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string_view>
 
 namespace zp::desktop {
 
@@ -101,6 +107,54 @@ bool GtkReaches(const std::string& platform)
     return initCheck(nullptr, nullptr) != 0;
 }
 
+bool Given(const char* value)
+{
+    return value != nullptr && value[0] != '\0';
+}
+
+bool AnyFileExists(const std::vector<std::string>& paths)
+{
+    std::error_code ignored;
+    for (const std::string& path : paths)
+        if (std::filesystem::exists(path, ignored))
+            return true;
+    return false;
+}
+
+// A settings manager owns the selection of the display's screen; GTK reads
+// its theme, colour scheme and font from it.
+bool SettingsManagerRuns(xcb_connection_t* x11)
+{
+    char* host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (x11 == nullptr || xcb_parse_display(std::getenv("DISPLAY"), &host, &display, &screen) == 0)
+        return false;
+    std::free(host);
+    const std::string name = "_XSETTINGS_S" + std::to_string(screen);
+    using Reply = std::unique_ptr<void, decltype(&std::free)>;
+    const Reply atom(xcb_intern_atom_reply(
+                         x11, xcb_intern_atom(x11, 1, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr),
+                     &std::free);
+    const auto* interned = static_cast<const xcb_intern_atom_reply_t*>(atom.get());
+    if (interned == nullptr || interned->atom == XCB_ATOM_NONE)
+        return false;
+    const Reply owner(xcb_get_selection_owner_reply(x11, xcb_get_selection_owner(x11, interned->atom), nullptr),
+                      &std::free);
+    const auto* owned = static_cast<const xcb_get_selection_owner_reply_t*>(owner.get());
+    return owned != nullptr && owned->owner != XCB_WINDOW_NONE;
+}
+
+// Whether anything tells GTK to look other than its default way.
+bool GtkSettingsSaySomething(const std::string& platform, xcb_connection_t* x11)
+{
+    if (platform == "wayland" || Given(std::getenv("GTK_THEME")))
+        return true;
+    return AnyFileExists(GtkSettingsFiles(std::getenv("GTK_DATA_PREFIX"), std::getenv("XDG_CONFIG_DIRS"),
+                                          std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))) ||
+           SettingsManagerRuns(x11);
+}
+
 }  // namespace
 
 std::optional<std::string> PlatformThemeFor(const char* platformTheme, const char* currentDesktop)
@@ -110,7 +164,33 @@ std::optional<std::string> PlatformThemeFor(const char* platformTheme, const cha
     return "gtk3";
 }
 
-void ChoosePlatformTheme(const std::string& platform)
+std::vector<std::string> GtkSettingsFiles(const char* dataPrefix, const char* configDirs, const char* configHome,
+                                          const char* home)
+{
+    constexpr std::string_view settings = "/gtk-3.0/settings.ini";
+    std::vector<std::string> files{(Given(dataPrefix) ? std::string(dataPrefix) : "/usr") + "/share" +
+                                       std::string(settings),
+                                   "/etc" + std::string(settings)};
+    const std::string_view dirs = Given(configDirs) ? std::string_view(configDirs) : "/etc/xdg";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        if (end > start)
+            files.push_back(std::string(dirs.substr(start, end - start)) + std::string(settings));
+        start = end + 1;
+    }
+    std::string userDir;
+    if (Given(configHome))
+        userDir = configHome;
+    else if (Given(home))
+        userDir = std::string(home) + "/.config";
+    if (!userDir.empty()) {
+        files.push_back(userDir + std::string(settings));
+        files.push_back(userDir + "/gtk-3.0/gtk.css");
+    }
+    return files;
+}
+
+ThemeChoice ChoosePlatformTheme(const std::string& platform, xcb_connection_t* x11)
 {
     SilenceGtk();
     // GTK's own bridge to screen readers would show them a second, empty
@@ -119,8 +199,20 @@ void ChoosePlatformTheme(const std::string& platform)
     ::setenv("NO_AT_BRIDGE", "1", 1);
     const std::optional<std::string> theme =
         PlatformThemeFor(std::getenv("QT_QPA_PLATFORMTHEME"), std::getenv("XDG_CURRENT_DESKTOP"));
-    if (theme && ThemeInstalled(*theme) && GtkReaches(platform))
-        ::setenv("QT_QPA_PLATFORMTHEME", theme->c_str(), 1);
+    if (!theme || !ThemeInstalled(*theme))
+        return ThemeChoice::Toolkit;
+    if (!GtkSettingsSaySomething(platform, x11))
+        return ThemeChoice::GtkDefault;
+    if (!GtkReaches(platform))
+        return ThemeChoice::Toolkit;
+    ::setenv("QT_QPA_PLATFORMTHEME", theme->c_str(), 1);
+    return ThemeChoice::Gtk;
+}
+
+void UseGtkDefaultLook()
+{
+    // GTK's font where none is set.
+    QGuiApplication::setFont(QFont(QStringLiteral("Sans"), 10));
 }
 
 }  // namespace zp::desktop

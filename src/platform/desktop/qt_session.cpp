@@ -52,13 +52,15 @@ std::unique_ptr<QCoreApplication> StartApplication()
     const std::string plugins = choice->platform + ";" + displaylessPlatform;
     ::setenv("QT_QPA_PLATFORM", plugins.c_str(), 1);
     SettleFontLanguage();
-    ChoosePlatformTheme(choice->platform);
+    const ThemeChoice theme = ChoosePlatformTheme(choice->platform, choice->held.get());
     std::unique_ptr<QCoreApplication> application = WidgetScreen::StartApplication(applicationArgc, applicationArgv);
     // The toolkit has a connection of its own now, or none at all.
     choice->held.reset();
     if (QGuiApplication::platformName().toStdString() != choice->platform)
         return nullptr;
     QCoreApplication::setApplicationName(applicationName);
+    if (theme == ThemeChoice::GtkDefault)
+        UseGtkDefaultLook();
     return application;
 }
 

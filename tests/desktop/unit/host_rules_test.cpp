@@ -22,8 +22,12 @@ TEST(WindowSize, OddSizesBecomeUsableOnesCentredOnTheArea)
         QRect outer;
     };
     const Case cases[] = {
-        {200, 200, {540, 424, 200, 200}},   {0, 0, {580, 479, 120, 90}},      {-5, 300, {580, 374, 120, 300}},
-        {10, 10, {580, 479, 120, 90}},      {5000, 5000, area},               {1280, 1, {0, 479, 1280, 90}},
+        {200, 200, {540, 424, 200, 200}},
+        {0, 0, {580, 479, 120, 90}},
+        {-5, 300, {580, 374, 120, 300}},
+        {10, 10, {580, 479, 120, 90}},
+        {5000, 5000, area},
+        {1280, 1, {0, 479, 1280, 90}},
         {2147483647, -2147483647 - 1, {0, 479, 1280, 90}},
     };
     for (const Case& c : cases) {
@@ -39,8 +43,9 @@ TEST(Labels, UnderscoreMarksTheMnemonic)
         const char* label;
         const char* shown;
     };
-    const Case cases[] = {{"_Cancel", "&Cancel"}, {"Ab_brechen", "Ab&brechen"}, {"Plain", "Plain"},
-                          {"Salt & _pepper", "Salt && &pepper"}, {"_a_b", "&a_b"}, {"", ""}};
+    const Case cases[] = {{"_Cancel", "&Cancel"}, {"Ab_brechen", "Ab&brechen"},
+                          {"Plain", "Plain"},     {"Salt & _pepper", "Salt && &pepper"},
+                          {"_a_b", "&a_b"},       {"", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(MnemonicLabel(c.label), QString::fromUtf8(c.shown)) << c.label;
     EXPECT_EQ(MnemonicLabel(nullptr), QString());
@@ -69,11 +74,26 @@ TEST(FontLanguage, OnlyMalformedLocalesAreReplaced)
         bool localeName;
     };
     const Case cases[] = {
-        {"C", true},           {"POSIX", true},        {"C.UTF-8", true},         {"de_DE.UTF-8", true},
-        {"fr", true},          {"es_419", true},       {"sr_RS@latin", true},     {"ast_ES.UTF-8@euro", true},
-        {"de_DE!x", false},    {"\xff\xfe\xfd", false}, {"de_\xc3\xa4\xc3", false}, {"de_DE.\xff", false},
-        {"deutsch", false},    {"d", false},           {"de_D", false},           {"de_DE.", false},
-        {"de_DE@", false},     {"", false},            {"12_DE", false},          {"de DE", false},
+        {"C", true},
+        {"POSIX", true},
+        {"C.UTF-8", true},
+        {"de_DE.UTF-8", true},
+        {"fr", true},
+        {"es_419", true},
+        {"sr_RS@latin", true},
+        {"ast_ES.UTF-8@euro", true},
+        {"de_DE!x", false},
+        {"\xff\xfe\xfd", false},
+        {"de_\xc3\xa4\xc3", false},
+        {"de_DE.\xff", false},
+        {"deutsch", false},
+        {"d", false},
+        {"de_D", false},
+        {"de_DE.", false},
+        {"de_DE@", false},
+        {"", false},
+        {"12_DE", false},
+        {"de DE", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsLocaleName(c.value), c.localeName) << c.value;
@@ -106,6 +126,38 @@ TEST(PlatformTheme, TheGtkThemeOnlyWhereNoDesktopIsNamed)
     EXPECT_EQ(PlatformThemeFor(nullptr, "KDE"), none);
     EXPECT_EQ(PlatformThemeFor("kde", nullptr), none) << "the user's own choice stays";
     EXPECT_EQ(PlatformThemeFor("", nullptr), none) << "even an empty one";
+}
+
+TEST(PlatformTheme, GtkSettingsAreLookedForWhereGtkReadsThem)
+{
+    using Files = std::vector<std::string>;
+    const std::string system = "/usr/share/gtk-3.0/settings.ini", etc = "/etc/gtk-3.0/settings.ini",
+                      xdg = "/etc/xdg/gtk-3.0/settings.ini";
+    struct Case {
+        const char *dataPrefix, *configDirs, *configHome, *home;
+        Files files;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, {system, etc, xdg}},
+        {nullptr,
+         nullptr,
+         nullptr,
+         "/home/u",
+         {system, etc, xdg, "/home/u/.config/gtk-3.0/settings.ini", "/home/u/.config/gtk-3.0/gtk.css"}},
+        {nullptr, nullptr, "/c", "/home/u", {system, etc, xdg, "/c/gtk-3.0/settings.ini", "/c/gtk-3.0/gtk.css"}},
+        {nullptr,
+         nullptr,
+         "",
+         "/h",
+         {system, etc, xdg, "/h/.config/gtk-3.0/settings.ini", "/h/.config/gtk-3.0/gtk.css"}},
+        {nullptr, "/a::/b:", nullptr, nullptr, {system, etc, "/a/gtk-3.0/settings.ini", "/b/gtk-3.0/settings.ini"}},
+        {nullptr, "", nullptr, nullptr, {system, etc, xdg}},
+        {"/opt/gtk", nullptr, nullptr, nullptr, {"/opt/gtk/share/gtk-3.0/settings.ini", etc, xdg}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.configDirs ? c.configDirs : "-") + " " + (c.configHome ? c.configHome : "-"));
+        EXPECT_EQ(GtkSettingsFiles(c.dataPrefix, c.configDirs, c.configHome, c.home), c.files);
+    }
 }
 
 }  // namespace
