@@ -24,36 +24,43 @@ namespace zp {
 namespace {
 
 // Regions are aligned to their size, so a block's region is found from
-// its address alone; each region is cut into slabs of one size class.
-constexpr std::size_t regionShift = 22;
+// its address alone; each region is cut into slabs of one size class. A
+// region is small beside a large list, so that little of the last one
+// made (and of the one made ahead of it) goes unused.
+constexpr std::size_t regionShift = 20;
 constexpr std::size_t regionBytes = std::size_t{1} << regionShift;
 constexpr std::size_t slabShift = 16;
 constexpr std::size_t slabBytes = std::size_t{1} << slabShift;
 constexpr std::size_t slabsPerRegion = regionBytes / slabBytes;
 
-// Classes step by 8 bytes up to 128, then by an eighth of each power of
-// two, so that no block wastes more than an eighth of its size.
+// Classes step by 2 bytes up to 128, then by an eighth of each power of
+// two, so that no block wastes more than an eighth of its size, and a
+// short text costs its bytes and at most one more. Slots lie at multiples
+// of their size from a slab's start, so a block is aligned for any object
+// of its size: to the largest power of two that divides it.
 constexpr std::size_t largestSmall = 4096;
-constexpr std::size_t classCount = 16 + 5 * 8;
+constexpr std::size_t smallStep = 2;
+constexpr std::size_t finestClasses = 128 / smallStep;
+constexpr std::size_t classCount = finestClasses + 5 * 8;
 
 constexpr std::uint8_t freeSlot = 0xFF;
 
 std::size_t ClassIndex(std::size_t size)
 {
     if (size <= 128)
-        return (size + 7) / 8 - 1;
+        return (size + smallStep - 1) / smallStep - 1;
     const auto power = static_cast<std::size_t>(std::bit_width(size - 1));  // 2^(power-1) < size <= 2^power
     const std::size_t step = std::size_t{1} << (power - 4);
     const std::size_t eighth = (size + step - 1) / step - 8;
-    return 16 + (power - 8) * 8 + eighth - 1;
+    return finestClasses + (power - 8) * 8 + eighth - 1;
 }
 
 std::size_t ClassSize(std::size_t index)
 {
-    if (index < 16)
-        return (index + 1) * 8;
-    const std::size_t step = std::size_t{1} << ((index - 16) / 8 + 4);
-    return (8 + (index - 16) % 8 + 1) * step;
+    if (index < finestClasses)
+        return (index + 1) * smallStep;
+    const std::size_t step = std::size_t{1} << ((index - finestClasses) / 8 + 4);
+    return (8 + (index - finestClasses) % 8 + 1) * step;
 }
 
 // With the address sanitizer, memory not handed out (free slots, the

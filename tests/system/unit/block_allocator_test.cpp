@@ -20,8 +20,8 @@ TEST(BlockAllocator, EveryBlockHoldsItsSizeAlignedAndApartFromTheOthers)
 {
     BlockAllocator allocator;
     std::vector<std::pair<std::uintptr_t, std::size_t>> held;
-    for (std::size_t size : {0u, 1u, 7u, 8u, 9u, 28u, 32u, 33u, 129u, 256u, 257u, 1000u, 4095u, 4096u, 4097u,
-                             100000u, (2u << 20) - 1, 2u << 20, (3u << 20) + 5}) {
+    for (std::size_t size : {0u, 1u, 7u, 8u, 9u, 28u, 32u, 33u, 129u, 256u, 257u, 1000u, 4095u, 4096u, 4097u, 100000u,
+                             (2u << 20) - 1, 2u << 20, (3u << 20) + 5}) {
         for (int copy = 0; copy < 3; ++copy) {
             void* block = allocator.Allocate(size);
             ASSERT_NE(block, nullptr) << size;
@@ -29,7 +29,12 @@ TEST(BlockAllocator, EveryBlockHoldsItsSizeAlignedAndApartFromTheOthers)
             EXPECT_GE(room, std::max<std::size_t>(size, 1)) << size;
             EXPECT_EQ(room, BlockAllocator::Rounded(size)) << size;
             EXPECT_LE(room, size + size / 8 + 8) << "no class wastes more than an eighth: " << size;
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 8, 0u) << size;
+            if (size <= 128) {
+                EXPECT_LE(room, std::max<std::size_t>(size, 1) + 1) << "a short block costs at most a byte more";
+            }
+            // Aligned for any object of its size, whose alignment divides it.
+            const std::size_t alignment = size == 0 ? 1 : std::min<std::size_t>(size & (~size + 1), 16);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignment, 0u) << size;
             std::memset(block, 0xA5, std::max<std::size_t>(size, 1));
             held.emplace_back(reinterpret_cast<std::uintptr_t>(block), room);
         }
@@ -51,9 +56,9 @@ TEST(BlockAllocator, OnlyBlocksHandedOutHaveAMark)
     *allocator.Mark(small) = 3;
     EXPECT_EQ(*allocator.Mark(small), 3);
     EXPECT_EQ(*allocator.Mark(large), 0) << "each block has a mark of its own";
-    for (const void* other : {static_cast<const void*>(small + 8), static_cast<const void*>(small + 40),
-                              static_cast<const void*>(large + 1), static_cast<const void*>(&local),
-                              static_cast<const void*>(nullptr)}) {
+    for (const void* other :
+         {static_cast<const void*>(small + 8), static_cast<const void*>(small + 40),
+          static_cast<const void*>(large + 1), static_cast<const void*>(&local), static_cast<const void*>(nullptr)}) {
         EXPECT_EQ(allocator.Mark(other), nullptr);
         EXPECT_EQ(allocator.SizeOf(other), 0u);
     }
