@@ -2,7 +2,10 @@
 // against yardsticks on the same files in the same rounds: the bare FLTK
 // picker (bare_fltk) at every size, and at 20 lines, where a toolkit's own
 // start-up is nearly all there is, the bare Qt list (bare_list) and rofi's
-// dmenu mode, a picker of its own toolkit.
+// dmenu mode, a picker of its own toolkit. Beside a longer list bare FLTK
+// runs a second time holding the lines as the picker's program must and
+// releasing them one by one as it ends (bare_fltk --entries): the floor
+// of the picker's exit.
 //
 //   window_bench --picker PATH --fltk PATH --qt PATH --rofi PATH [--runs R] SIZE...
 //
@@ -366,8 +369,9 @@ Outcome Run(Display& display, Keyboard& keyboard, const std::vector<std::string>
     return {figures, true};
 }
 
-enum Program { picker, fltk, qt, rofi, programCount };
-constexpr std::array<const char*, programCount> programNames{"Zarnopicker", "bare FLTK", "bare Qt", "rofi -dmenu"};
+enum Program { picker, fltk, qt, rofi, floor, programCount };
+constexpr std::array<const char*, programCount> programNames{"Zarnopicker", "bare FLTK", "bare Qt", "rofi -dmenu",
+                                                             "FLTK, freeing"};
 
 struct Size {
     explicit Size(long count) : lines(count) {}
@@ -385,13 +389,13 @@ std::vector<Program> ProgramsOf(const Size& size)
         return {picker};
     if (size.lines == 20)
         return {picker, fltk, qt, rofi};
-    return {picker, fltk};
+    return {picker, fltk, floor};
 }
 
 // The ones that pick on Return; the rest are ended by a signal.
 bool EndsOnReturn(Program program)
 {
-    return program == picker || program == fltk;
+    return program == picker || program == fltk || program == floor;
 }
 
 std::string TemporaryFile()
@@ -421,6 +425,8 @@ std::vector<std::string> CommandOf(Program program, const std::array<std::string
         return {paths[picker], file, "WIDTH", "400", "HEIGHT", "500"};
     if (program == rofi)
         return {paths[rofi], "-dmenu", "-input", file};
+    if (program == floor)
+        return {paths[floor], "--entries", file};
     return {paths[program], file};
 }
 
@@ -457,11 +463,12 @@ std::string Cell(std::optional<double> value)
 void PrintTable(const std::vector<Size>& sizes, int runs)
 {
     std::printf("%d rounds; figures are medians, ratios the medians of the ratios within a round\n", runs);
-    std::printf("%-26s %-12s %9s %9s %8s %8s  %10s %8s %9s %8s %6s %10s\n", "size", "program", "window ms", "ready ms",
-                "exit ms", "peak MB", "ready/FLTK", "RSS/FLTK", "exit/FLTK", "ready/Qt", "RSS/Qt", "ready/rofi");
+    std::printf("%-26s %-13s %9s %9s %8s %8s  %10s %8s %9s %10s %8s %6s %10s\n", "size", "program", "window ms",
+                "ready ms", "exit ms", "peak MB", "ready/FLTK", "RSS/FLTK", "exit/FLTK", "exit/floor", "ready/Qt",
+                "RSS/Qt", "ready/rofi");
     for (const Size& size : sizes) {
         if (size.lateMb) {
-            std::printf("%-26s %-12s did not show within %lld s, peak %.1f MB by then\n", LabelOf(size).c_str(),
+            std::printf("%-26s %-13s did not show within %lld s, peak %.1f MB by then\n", LabelOf(size).c_str(),
                         programNames[picker], static_cast<long long>(longLineLimit.count()), *size.lateMb);
             continue;
         }
@@ -470,7 +477,7 @@ void PrintTable(const std::vector<Size>& sizes, int runs)
             if (rounds.empty())
                 continue;
             const auto median = [&rounds](Figure figure) { return Median(Column(rounds, figure)); };
-            std::printf("%-26s %-12s %9.1f %9.1f ", LabelOf(size).c_str(), programNames[program],
+            std::printf("%-26s %-13s %9.1f %9.1f ", LabelOf(size).c_str(), programNames[program],
                         median(&Figures::windowMs), median(&Figures::readyMs));
             std::printf("%8.1f %8.1f", median(&Figures::exitMs), median(&Figures::peakMb));
             if (program == picker) {
@@ -479,11 +486,11 @@ void PrintTable(const std::vector<Size>& sizes, int runs)
                         return std::nullopt;
                     return RatioMedian(Column(rounds, figure), Column(size.rounds[other], figure));
                 };
-                std::printf("  %10s %8s %9s %8s %6s %10s", Cell(against(fltk, &Figures::readyMs)).c_str(),
-                            Cell(against(fltk, &Figures::peakMb)).c_str(),
-                            Cell(against(fltk, &Figures::exitMs)).c_str(), Cell(against(qt, &Figures::readyMs)).c_str(),
-                            Cell(against(qt, &Figures::peakMb)).c_str(),
-                            Cell(against(rofi, &Figures::readyMs)).c_str());
+                std::printf(
+                    "  %10s %8s %9s %10s %8s %6s %10s", Cell(against(fltk, &Figures::readyMs)).c_str(),
+                    Cell(against(fltk, &Figures::peakMb)).c_str(), Cell(against(fltk, &Figures::exitMs)).c_str(),
+                    Cell(against(floor, &Figures::exitMs)).c_str(), Cell(against(qt, &Figures::readyMs)).c_str(),
+                    Cell(against(qt, &Figures::peakMb)).c_str(), Cell(against(rofi, &Figures::readyMs)).c_str());
                 if (size.lines == 0)
                     std::printf("  peak %.1fx the file", median(&Figures::peakMb) * 1024 * 1024 / longLineBytes);
             }
@@ -537,7 +544,7 @@ int main(int argc, char** argv)
         if (word == "--picker" && valued)
             paths[picker] = argv[++i];
         else if (word == "--fltk" && valued)
-            paths[fltk] = argv[++i];
+            paths[fltk] = paths[floor] = argv[++i];
         else if (word == "--qt" && valued)
             paths[qt] = argv[++i];
         else if (word == "--rofi" && valued)
