@@ -25,7 +25,7 @@ if(prefix STREQUAL "")
   message(FATAL_ERROR "${manifest} lists no bin/Zarnopicker: it is no install of Zarnopicker")
 endif()
 
-foreach(own IN ITEMS libexec/zarnopicker share/zarnopicker share/doc/zarnopicker)
+foreach(own IN ITEMS lib/zarnopicker libexec/zarnopicker share/zarnopicker share/doc/zarnopicker)
   if(NOT IS_DIRECTORY "${prefix}/${own}")
     continue()
   endif()

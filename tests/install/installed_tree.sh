@@ -32,6 +32,7 @@ case_layout() {
     {
         echo bin/Zarnopicker
         echo etc/sway/config.d/zarnopicker.conf
+        echo lib/zarnopicker/screens/zarnopicker-desktop.so
         echo libexec/zarnopicker/Zarnopicker-sim
         echo share/applications/org.zarnopicker.Zarnopicker.desktop
         echo share/bash-completion/completions/Zarnopicker

@@ -23,6 +23,7 @@ case_contents() {
     {
         echo etc/sway/config.d/zarnopicker.conf
         echo usr/bin/Zarnopicker
+        echo usr/lib/zarnopicker/screens/zarnopicker-desktop.so
         echo usr/libexec/zarnopicker/Zarnopicker-sim
         echo usr/share/applications/org.zarnopicker.Zarnopicker.desktop
         echo usr/share/bash-completion/completions/Zarnopicker
@@ -68,7 +69,8 @@ case_contents() {
 case_stripped() {
     dpkg -x "$deb" "$dir/root"
     local program sections left
-    for program in usr/bin/Zarnopicker usr/libexec/zarnopicker/Zarnopicker-sim; do
+    for program in usr/bin/Zarnopicker usr/lib/zarnopicker/screens/zarnopicker-desktop.so \
+        usr/libexec/zarnopicker/Zarnopicker-sim; do
         sections=$(readelf -S -W "$dir/root/$program") || fail "$program is no ELF file"
         grep -q '\] \.text ' <<<"$sections" || fail "readelf lists no sections of $program: $sections"
         left=$(grep -oE '\] (\.symtab|\.debug_[a-z_.]*|\.comment|\.note) ' <<<"$sections" | sed 's/^\] //; s/ $//' | paste -sd' ')

@@ -6,7 +6,7 @@
 #   bash seam_check.sh ROOT QTCORE_DIR [LINKS]
 #
 # ROOT is a tree with src/ and tools/; QTCORE_DIR the folder of Qt Core's
-# headers, with Qt Widgets' beside it; LINKS a file of lines
+# headers, with Qt GUI's and Qt Widgets' beside it; LINKS a file of lines
 # "target lib;lib;..." as the build links its libraries. Every violation
 # is printed; the status is 1 if there was one.
 set -euo pipefail
@@ -14,9 +14,10 @@ set -euo pipefail
 root=$1
 qtcore=$2
 links=${3:-}
+qtgui=${qtcore%/*}/QtGui
 qtwidgets=${qtcore%/*}/QtWidgets
-if [[ ! -d $qtwidgets ]]; then
-    echo "seam_check: no Qt Widgets headers beside $qtcore" >&2
+if [[ ! -d $qtgui || ! -d $qtwidgets ]]; then
+    echo "seam_check: no Qt GUI and Qt Widgets headers beside $qtcore" >&2
     exit 2
 fi
 
@@ -46,18 +47,19 @@ declare -A sees=(
     [platform]="platform"
     [model]="model platform"
     [sim]="sim model platform"
-    [router]="router widgets terminal model platform"
+    [router]="router terminal model platform"
     [widgets]="widgets router model platform"
     [terminal]="terminal router model platform"
     [tools]="tools model"
 )
 
 # The router and the screens it routes to see each other through one
-# header each way: the router the header of each screen that declares its
-# screen object, a screen the screen interface.
+# header each way: the router the header of the terminal's screen object,
+# a screen the screen interface. The desktop's screen is a library the
+# router loads at run time, through the screen interface alone.
 screen_interface=src/platform/desktop/screen.h
+screens=" widgets terminal "
 declare -A screen_object=(
-    [widgets]=src/platform/desktop/widgets/widget_screen.h
     [terminal]=src/platform/desktop/terminal/text_screen.h
 )
 
@@ -90,6 +92,10 @@ is_qt_widgets() {
     [[ $1 == QtWidgets/* || -f $qtwidgets/$1 ]]
 }
 
+is_qt_gui() {
+    [[ $1 == QtGui/* || $1 == qpa/* || -f $qtgui/$1 ]]
+}
+
 # Why a file of the layer may not include <name>; empty when it may.
 angle_rule() {
     local layer=$1 name=$2
@@ -112,7 +118,9 @@ angle_rule() {
         ! is_terminal_library "$name" || REPLY="sees nothing of the terminal"
         ;;
     router)
-        ! is_qt_widgets "$name" || REPLY="sees nothing of Qt Widgets"
+        if is_qt_gui "$name" || is_qt_widgets "$name"; then
+            REPLY="sees nothing of Qt GUI or Qt Widgets"
+        fi
         ;;
     esac
 }
@@ -128,7 +136,7 @@ quote_rule() {
         REPLY="of the $of, which the $layer may not see"
     elif [[ $layer == router && -n ${screen_object[$of]:-} && $target != "${screen_object[$of]}" ]]; then
         REPLY="of the $of, which the router sees only through ${screen_object[$of]}"
-    elif [[ -n ${screen_object[$layer]:-} && $of == router && $target != "$screen_interface" ]]; then
+    elif [[ $screens == *" $layer "* && $of == router && $target != "$screen_interface" ]]; then
         REPLY="of the router, which a screen sees only through $screen_interface"
     fi
 }
@@ -228,6 +236,8 @@ declare -A forbidden_links=(
     [zp_sim]="Qt6::Core Qt6::Gui Qt6::Widgets Qt6::DBus PkgConfig::NCURSESW PkgConfig::XCB zp_desktop"
     [zp_terminal]="Qt6::Gui Qt6::Widgets Qt6::DBus PkgConfig::XCB zp_widgets zp_desktop"
     [zp_widgets]="PkgConfig::NCURSESW zp_terminal zp_desktop"
+    [zp_desktop]="Qt6::Gui Qt6::Widgets zp_widgets"
+    [Zarnopicker]="Qt6::Gui Qt6::Widgets zp_widgets"
 )
 
 if [[ -n $links ]]; then

@@ -19,9 +19,10 @@ cp -r "$ZP_SOURCE/src" "$ZP_SOURCE/tools" "$copy/"
 cat >"$copy/links.txt" <<'LINKS'
 zp_system
 zp_sim zp_system
-zp_widgets zp_system;Qt6::Widgets
+zp_widgets Qt6::Widgets
 zp_terminal zp_system;Qt6::Core;PkgConfig::NCURSESW
-zp_desktop zp_system;zp_widgets;zp_terminal;Qt6::Widgets;Qt6::DBus;PkgConfig::XCB
+zp_desktop zp_system;zp_terminal;Qt6::Core;Qt6::DBus;PkgConfig::XCB
+Zarnopicker zarnopicker;zp_desktop;zp_system
 LINKS
 
 plant() {
@@ -54,7 +55,6 @@ terminal=src/platform/desktop/terminal/terminal_window.cpp
 widget=src/platform/desktop/widgets/entry_rows.cpp
 model=src/platform/system/lists.cpp
 router=src/platform/desktop/desktop_host.cpp
-widget_screen=src/platform/desktop/widgets/widget_screen.h
 text_screen=src/platform/desktop/terminal/text_screen.h
 
 case_sound_tree() {
@@ -91,24 +91,34 @@ case_terminal_sees_router() {
     expect_failure "$terminal: includes \"platform/desktop/qt_session.h\" of the router, which a screen sees only through src/platform/desktop/screen.h"
 }
 
-case_router_may_use_qt_gui() {
-    plant "$router" '#include <QWindow>'
+case_router_may_use_qt_core() {
+    plant "$router" '#include <QTimer>'
     expect_pass
+}
+
+case_router_sees_qt_gui() {
+    plant "$router" '#include <QWindow>'
+    expect_failure "$router: includes <QWindow>, but the router sees nothing of Qt GUI or Qt Widgets"
+}
+
+case_router_sees_qt_gui_platform() {
+    plant "$router" '#include <qpa/qplatformnativeinterface.h>'
+    expect_failure "$router: includes <qpa/qplatformnativeinterface.h>, but the router sees nothing of Qt GUI or Qt Widgets"
 }
 
 case_router_sees_qt_widgets() {
     plant "$router" '#include <QDialog>'
-    expect_failure "$router: includes <QDialog>, but the router sees nothing of Qt Widgets"
+    expect_failure "$router: includes <QDialog>, but the router sees nothing of Qt GUI or Qt Widgets"
 }
 
 case_router_sees_qt_widgets_by_module() {
     plant src/platform/desktop/qt_session.h '#include <QtWidgets/QApplication>'
-    expect_failure "src/platform/desktop/qt_session.h: includes <QtWidgets/QApplication>, but the router sees nothing of Qt Widgets"
+    expect_failure "src/platform/desktop/qt_session.h: includes <QtWidgets/QApplication>, but the router sees nothing of Qt GUI or Qt Widgets"
 }
 
 case_router_sees_widget() {
-    plant "$router" '#include "widgets/main_window_view.h"'
-    expect_failure "$router: includes \"widgets/main_window_view.h\" of the widgets, which the router sees only through $widget_screen"
+    plant "$router" '#include "widgets/widget_screen.h"'
+    expect_failure "$router: includes \"widgets/widget_screen.h\" of the widgets, which the router may not see"
 }
 
 case_router_sees_terminal_part() {
@@ -117,8 +127,8 @@ case_router_sees_terminal_part() {
 }
 
 case_screen_object_header_sees_qt_widgets() {
-    plant "$widget_screen" '#include <QMainWindow>'
-    expect_failure "$widget_screen: includes <QMainWindow>, which the router would see through this header"
+    plant "$text_screen" '#include <QMainWindow>'
+    expect_failure "$text_screen: includes <QMainWindow>, which the router would see through this header"
 }
 
 case_screen_object_header_sees_its_parts() {
@@ -174,6 +184,16 @@ case_program_sees_posix() {
 case_include_of_no_file() {
     plant src/about.cpp '#include "nowhere.h"'
     expect_failure "src/about.cpp: includes \"nowhere.h\", which is no file of the tree"
+}
+
+case_router_links_gui() {
+    link zp_desktop Qt6::Gui
+    expect_failure "zp_desktop: links Qt6::Gui"
+}
+
+case_program_links_widget_library() {
+    link Zarnopicker zp_widgets
+    expect_failure "Zarnopicker: links zp_widgets"
 }
 
 case_terminal_links_widgets() {

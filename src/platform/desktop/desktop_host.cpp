@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "catalog_lookup.h"
-#include "compositor_sync.h"
+#include "desktop_library.h"
 #include "display_probe.h"
 #include "dock_bus.h"
 #include "font_language.h"
@@ -18,7 +18,6 @@
 #include "session_bus.h"
 #include "screen.h"
 #include "terminal/text_screen.h"
-#include "widgets/widget_screen.h"
 
 namespace zp::desktop {
 
@@ -91,17 +90,25 @@ bool DesktopHost::ConnectDesktop()
     if (connectTried_)
         return connected_;
     connectTried_ = true;
-    // The toolkit's start changes the environment, which the loader reads.
-    if (fonts_)
+    // The desktop's library loads while the font configuration does; the
+    // toolkit's start changes the environment, which the loader reads.
+    if (fonts_) {
+        DesktopLibrary();
         fonts_->Finish();
+    }
     DecideSessionBus();
     if (QCoreApplication::instance() == nullptr)
         application_ = StartApplication();
-    if (std::unique_ptr<WidgetScreen> desktop =
-            WidgetScreen::Open([this] { AfterPost(); }, [this] { DisplayLost(); })) {
-        desktop_ = true;
-        screens_.push_back(std::move(desktop));
-    }
+    // A widget application has the desktop's library loaded already.
+    const DesktopScreenLibrary* library =
+        QCoreApplication::instance() != nullptr && QCoreApplication::instance()->inherits("QApplication")
+            ? DesktopLibrary()
+            : nullptr;
+    if (library != nullptr)
+        if (std::unique_ptr<Screen> desktop = library->open([this] { AfterPost(); }, [this] { DisplayLost(); })) {
+            desktop_ = true;
+            screens_.push_back(std::move(desktop));
+        }
     // Without a desktop the terminal is "Workbench" too, and the toolkit's
     // event loop runs without its graphical part.
     if (std::unique_ptr<TextScreen> terminal = TextScreen::Open(!desktop_, [this] { AfterPost(); })) {
@@ -121,8 +128,8 @@ void DesktopHost::Disconnect()
 {
     screens_.clear();
     dock_.reset();
-    if (application_)
-        WaitForCompositor();
+    if (application_ && desktop_)
+        DesktopLibrary()->settle();
     application_.reset();
     if (fonts_) {
         fonts_->Finish();

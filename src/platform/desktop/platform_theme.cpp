@@ -1,7 +1,5 @@
 #include "platform_theme.h"
 
-#include <QFont>
-#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <dlfcn.h>
 #include <glib.h>
@@ -207,12 +205,6 @@ ThemeChoice ChoosePlatformTheme(const std::string& platform, xcb_connection_t* x
         return ThemeChoice::Toolkit;
     ::setenv("QT_QPA_PLATFORMTHEME", theme->c_str(), 1);
     return ThemeChoice::Gtk;
-}
-
-void UseGtkDefaultLook()
-{
-    // GTK's font where none is set.
-    QGuiApplication::setFont(QFont(QStringLiteral("Sans"), 10));
 }
 
 }  // namespace zp::desktop

@@ -35,7 +35,8 @@ std::optional<std::string> PlatformThemeFor(const char* platformTheme, const cha
 std::vector<std::string> GtkSettingsFiles(const char* dataPrefix, const char* configDirs, const char* configHome,
                                           const char* home);
 
-// How the window's look was settled.
+// How the window's look was settled; GtkDefault asks the toolkit, once
+// started, for GTK's default font.
 enum class ThemeChoice {
     Toolkit,     // the toolkit's own, or the theme the user or the desktop has chosen
     Gtk,         // the GTK theme, with GTK started
@@ -47,8 +48,5 @@ enum class ThemeChoice {
 // toolkit's platform ("xcb" or "wayland"); before the toolkit starts.
 // x11 is the probe's connection to the X display, where there is one.
 ThemeChoice ChoosePlatformTheme(const std::string& platform, xcb_connection_t* x11);
-
-// Gives the running toolkit GTK's default look, for GtkDefault.
-void UseGtkDefaultLook();
 
 }  // namespace zp::desktop

@@ -1,14 +1,13 @@
 #include "qt_session.h"
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "desktop_library.h"
 #include "display_probe.h"
 #include "font_language.h"
 #include "platform_theme.h"
-#include "widgets/widget_screen.h"
 
 namespace zp::desktop {
 
@@ -43,7 +42,8 @@ std::unique_ptr<QCoreApplication> StartApplication()
 {
     SilenceQt();
     std::optional<PlatformChoice> choice = ChoosePlatform(CurrentDisplayEnvironment());
-    if (!choice)
+    const DesktopScreenLibrary* desktop = choice ? DesktopLibrary() : nullptr;
+    if (desktop == nullptr)
         return nullptr;
     // Where the chosen plugin cannot connect after all (the display gone
     // since the probe), the toolkit would end the process; it goes on to
@@ -53,14 +53,12 @@ std::unique_ptr<QCoreApplication> StartApplication()
     ::setenv("QT_QPA_PLATFORM", plugins.c_str(), 1);
     SettleFontLanguage();
     const ThemeChoice theme = ChoosePlatformTheme(choice->platform, choice->held.get());
-    std::unique_ptr<QCoreApplication> application = WidgetScreen::StartApplication(applicationArgc, applicationArgv);
+    std::unique_ptr<QCoreApplication> application = desktop->startApplication(
+        applicationArgc, applicationArgv, choice->platform.c_str(), theme == ThemeChoice::GtkDefault);
     // The toolkit has a connection of its own now, or none at all.
     choice->held.reset();
-    if (QGuiApplication::platformName().toStdString() != choice->platform)
-        return nullptr;
-    QCoreApplication::setApplicationName(applicationName);
-    if (theme == ThemeChoice::GtkDefault)
-        UseGtkDefaultLook();
+    if (application)
+        QCoreApplication::setApplicationName(applicationName);
     return application;
 }
 

@@ -11,7 +11,8 @@
 namespace zp::desktop {
 
 // A new widget application on the platform the display probe chose; null
-// when no display can be reached, or the toolkit cannot connect to it.
+// when no display can be reached, the desktop's library cannot be loaded,
+// or the toolkit cannot connect to the display.
 std::unique_ptr<QCoreApplication> StartApplication();
 // The toolkit's event loop without a display, for the terminal alone.
 std::unique_ptr<QCoreApplication> StartTerminalApplication();

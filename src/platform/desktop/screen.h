@@ -3,9 +3,18 @@
 // keeps what it shows of each window object; the host only chooses, for
 // each window, the screen to ask. This is all the host knows of a screen,
 // and all a screen knows of the host.
+//
+// The desktop's screen, with the toolkit's graphical libraries it alone
+// needs, is a library of its own, which the host loads only once a
+// display can be reached: a run in the terminal never loads them, and a
+// run on the desktop reads its file before they take their memory.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string_view>
+
+class QCoreApplication;
 
 namespace zp {
 class WindowObject;
@@ -44,5 +53,27 @@ public:
     // itself.
     virtual void DisplayGone() {}
 };
+
+// What the desktop screen's library gives the host, under the name in
+// desktopScreenEntry.
+struct DesktopScreenLibrary {
+    // A new widget application on the platform already chosen ("xcb" or
+    // "wayland"), with the picker's identity on the desktop, and GTK's
+    // default look where gtkDefaultLook; null when the toolkit did not
+    // reach that platform after all. The application keeps referring to
+    // argc and argv for its whole life.
+    std::unique_ptr<QCoreApplication> (*startApplication)(int& argc, char** argv, const char* platform,
+                                                          bool gtkDefaultLook);
+    // The desktop's screen, where the running application is a widget
+    // application; else null. afterPost runs after each event handed to a
+    // window object, displayLost once nothing more can be drawn or read on
+    // the display.
+    std::unique_ptr<Screen> (*open)(std::function<void()> afterPost, std::function<void()> displayLost);
+    // Lets a Wayland compositor catch up with the windows' last requests
+    // before the application ends.
+    void (*settle)();
+};
+
+inline constexpr const char* desktopScreenEntry = "zp_desktop_screen_library";
 
 }  // namespace zp::desktop

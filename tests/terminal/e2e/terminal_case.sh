@@ -645,6 +645,25 @@ case_rows_scroll_across() {
 
 # A terminal that cannot move its cursor gets no drawing: the window
 # cannot open there.
+# The toolkit's graphical libraries, and the picker's library of its
+# window on the desktop, take memory and start-up time that a run in the
+# terminal has no use for: none of them is loaded.
+case_no_graphical_libraries() {
+    local pid maps
+    start_picker "$fruit"
+    wait_screen apple
+    pid=$(picker_pid)
+    [ -n "$pid" ] || fail "no picker runs in the pane"
+    maps=$(cat "/proc/$pid/maps") || fail "the picker's mappings cannot be read"
+    grep -q libQt6Core <<<"$maps" || fail "the picker maps no Qt Core, so its mappings tell nothing: $maps"
+    if grep -E 'libQt6(Gui|Widgets)|zarnopicker-desktop' <<<"$maps"; then
+        fail "a run in the terminal loaded what only the desktop needs"
+    fi
+    keys Escape
+    finish_picker
+    expect_output ''
+}
+
 case_dumb_terminal() {
     PICKER_TERM=dumb start_picker "$fruit"
     finish_picker

@@ -3,8 +3,8 @@
 // name too. A window opened on one of them is a real window there (a
 // MainWindowView), the requester a modal dialog; the display is watched
 // for the connection lost, and on X11 for a window destroyed from
-// outside. This header is all the host sees of the Qt window, so it names
-// no widget class.
+// outside. The host reaches it through its library's entry
+// (screen_library.cpp); it names no widget class.
 #pragma once
 
 #include <QtGui/qwindowdefs.h>
