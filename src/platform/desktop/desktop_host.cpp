@@ -43,6 +43,11 @@ bool DesktopHost::HasClass(std::string_view)
     return true;
 }
 
+bool DesktopHost::PreparesMemoryAhead() const
+{
+    return DisplayNamed();
+}
+
 bool DesktopHost::Fails(Acquisition, std::string_view)
 {
     return false;

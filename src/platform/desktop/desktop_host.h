@@ -37,6 +37,11 @@ public:
     bool Fails(Acquisition what, std::string_view detail) override;
     // The program runs for real: its blocks are counted, not checked.
     bool ChecksInFull() const override { return false; }
+    // Only where a display is named: a window on the desktop is built while
+    // the toolkit starts, which the list must not hold up, while in the
+    // terminal the list is drawn at once and memory made ahead would only
+    // add to the peak.
+    bool PreparesMemoryAhead() const override;
     // The desktop is reached when the first toolkit object is made.
     void MakingObject() override;
     // $TMPDIR where it is set.

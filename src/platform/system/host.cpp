@@ -30,7 +30,7 @@ void InstallHost(Host* host)
     installed = host;
     fullChecks = CurrentHost().ChecksInFull();
     SystemAllocator().HoldBackReleases(fullChecks);
-    SystemAllocator().PrepareRegionsAhead(!fullChecks);
+    SystemAllocator().PrepareRegionsAhead(!fullChecks && CurrentHost().PreparesMemoryAhead());
 }
 
 const char* AcquisitionName(Acquisition what)

@@ -131,6 +131,11 @@ public:
     // faults and runs the program for real says false: its blocks are then
     // only marked and counted by kind, and released at once.
     virtual bool ChecksInFull() const { return true; }
+    // Whether, once a list fills a second region of memory, the next ones
+    // are made and faulted in ahead on a thread of their own: faster to
+    // fill, at the cost of up to two regions held unused at the end. Only
+    // for a host that does not check in full.
+    virtual bool PreparesMemoryAhead() const { return !ChecksInFull(); }
 };
 
 // A host where everything exists, nothing fails, no window is drawn and

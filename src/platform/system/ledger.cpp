@@ -278,6 +278,26 @@ bool Release(Kind kind, const void* key, std::string_view call)
     return true;
 }
 
+void ReleaseBlock(Kind kind, void* key, std::string_view call)
+{
+    State& s = LedgerBook();
+    BlockAllocator& allocator = SystemAllocator();
+    // Where no block has a record, its mark is all there is to strike.
+    if (s.blockEntries == 0) {
+        std::uint8_t* mark = allocator.Mark(key);
+        const std::uint8_t live = (kind == Kind::Mem ? markMem : markNode) | markLive;
+        if (mark != nullptr && (*mark & (markKinds | markLive)) == live) {
+            if ((*mark & markOwed) != 0)
+                --s.markedOwed[static_cast<std::size_t>(kind)];
+            *mark = static_cast<std::uint8_t>(*mark & ~markLive);
+            allocator.Release(key);
+            return;
+        }
+    }
+    if (Release(kind, key, call))
+        allocator.Release(key);
+}
+
 void Reclaim(const void* key)
 {
     if (Ref ref = Find(key, true, true))

@@ -68,6 +68,5 @@ void ExecIFace::FreeVec(APTR block)
         ledger::Reclaim(block);
         return;
     }
-    if (ledger::Release(ledger::Kind::Mem, block, "FreeVec"))
-        SystemAllocator().Release(block);
+    ledger::ReleaseBlock(ledger::Kind::Mem, block, "FreeVec");
 }
