@@ -81,13 +81,13 @@ void DesktopHost::PrepareToolkit()
 {
     if (!DisplayNamed())
         return;
-    // The loader reads the environment, which must then not change: the
-    // changes that the dock and the toolkit's start would make are made
-    // now, and each is made once.
+    // The font loader reads the environment, which must then not change:
+    // the changes that the dock and the toolkit's start would make are
+    // made now, and each is made once.
     SilenceQt();
     DecideSessionBus();
     SettleFontLanguage();
-    fonts_ = std::make_unique<FontWarmup>();
+    prepared_ = true;
 }
 
 bool DesktopHost::ConnectDesktop()
@@ -95,9 +95,12 @@ bool DesktopHost::ConnectDesktop()
     if (connectTried_)
         return connected_;
     connectTried_ = true;
-    // The desktop's library loads while the font configuration does; the
-    // toolkit's start changes the environment, which the loader reads.
-    if (fonts_) {
+    // The font configuration loads while the desktop's library does, both
+    // only once the program has read its file, so that neither takes its
+    // memory beside a large file's; the toolkit's start then changes the
+    // environment, which the loader reads.
+    if (prepared_) {
+        fonts_ = std::make_unique<FontWarmup>();
         DesktopLibrary();
         fonts_->Finish();
     }

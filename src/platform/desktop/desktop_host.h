@@ -62,8 +62,9 @@ public:
     bool PublishApplication(std::uint32_t id) override;
     bool WithdrawApplication(std::uint32_t id) override;
 
-    // Starts loading what the toolkit will need whatever the program
-    // does, where a display is named: the font configuration.
+    // Where a display is named, makes the changes to the environment that
+    // the toolkit's start would make, so that the font configuration can
+    // load beside the toolkit's libraries when the desktop is reached.
     void PrepareToolkit();
     // Starts the toolkit if it is not running and makes the desktop's
     // screens and the terminal's public; false when there is neither a
@@ -82,7 +83,8 @@ private:
     void AfterPost();
     void DisplayLost();
 
-    std::unique_ptr<FontWarmup> fonts_;  // from the start until the toolkit ends
+    bool prepared_ = false;              // the toolkit prepared for
+    std::unique_ptr<FontWarmup> fonts_;  // from the desktop's reach until the toolkit ends
     std::unique_ptr<QCoreApplication> application_;
     bool connectTried_ = false;
     bool connected_ = false;

@@ -1,5 +1,5 @@
-// Loads the font configuration on a thread of its own while the program
-// reads its file, so that the toolkit finds it loaded when it starts:
+// Loads the font configuration on a thread of its own while the toolkit's
+// libraries load, so that the toolkit finds it loaded when it starts:
 // parsing the configuration and its caches is the largest single part of
 // the toolkit's start-up. The program's own code stays on its thread.
 #pragma once
