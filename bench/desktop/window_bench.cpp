@@ -1,13 +1,14 @@
 // Start-up, memory and exit of the picker on files of several sizes,
 // against yardsticks on the same files in the same rounds: the bare FLTK
 // picker (bare_fltk) at every size, and at 20 lines, where a toolkit's own
-// start-up is nearly all there is, the bare Qt list (bare_list) and rofi's
-// dmenu mode, a picker of its own toolkit. Beside a longer list bare FLTK
-// runs a second time holding the lines as the picker's program must and
-// releasing them one by one as it ends (bare_fltk --entries): the floor
-// of the picker's exit.
+// start-up is nearly all there is, the bare Qt list (bare_list), the bare
+// Qt window showing a line of text (bare_text: the floor of any window of
+// the picker's toolkit that shows text) and rofi's dmenu mode, a picker of
+// its own toolkit. Beside a longer list bare FLTK runs a second time
+// holding the lines as the picker's program must and releasing them one
+// by one as it ends (bare_fltk --entries): the floor of the picker's exit.
 //
-//   window_bench --picker PATH --fltk PATH --qt PATH --rofi PATH [--runs R] SIZE...
+//   window_bench --picker PATH --fltk PATH --qt PATH --qt-text PATH --rofi PATH [--runs R] SIZE...
 //
 // A SIZE is a number of lines ("entry 0000001 of the list, some words",
 // 38 bytes each), or "line" for one line of 100,000,000 bytes, which only
@@ -369,9 +370,9 @@ Outcome Run(Display& display, Keyboard& keyboard, const std::vector<std::string>
     return {figures, true};
 }
 
-enum Program { picker, fltk, qt, rofi, floor, programCount };
-constexpr std::array<const char*, programCount> programNames{"Zarnopicker", "bare FLTK", "bare Qt", "rofi -dmenu",
-                                                             "FLTK, freeing"};
+enum Program { picker, fltk, qt, qtText, rofi, floor, programCount };
+constexpr std::array<const char*, programCount> programNames{"Zarnopicker",  "bare FLTK",   "bare Qt",
+                                                             "Qt, one line", "rofi -dmenu", "FLTK, freeing"};
 
 struct Size {
     explicit Size(long count) : lines(count) {}
@@ -388,7 +389,7 @@ std::vector<Program> ProgramsOf(const Size& size)
     if (size.lines == 0)
         return {picker};
     if (size.lines == 20)
-        return {picker, fltk, qt, rofi};
+        return {picker, fltk, qt, qtText, rofi};
     return {picker, fltk, floor};
 }
 
@@ -463,9 +464,9 @@ std::string Cell(std::optional<double> value)
 void PrintTable(const std::vector<Size>& sizes, int runs)
 {
     std::printf("%d rounds; figures are medians, ratios the medians of the ratios within a round\n", runs);
-    std::printf("%-26s %-13s %9s %9s %8s %8s  %10s %8s %9s %10s %8s %6s %10s\n", "size", "program", "window ms",
+    std::printf("%-26s %-13s %9s %9s %8s %8s  %10s %8s %9s %10s %8s %6s %10s %11s\n", "size", "program", "window ms",
                 "ready ms", "exit ms", "peak MB", "ready/FLTK", "RSS/FLTK", "exit/FLTK", "exit/floor", "ready/Qt",
-                "RSS/Qt", "ready/rofi");
+                "RSS/Qt", "ready/rofi", "ready/floor");
     for (const Size& size : sizes) {
         if (size.lateMb) {
             std::printf("%-26s %-13s did not show within %lld s, peak %.1f MB by then\n", LabelOf(size).c_str(),
@@ -487,10 +488,11 @@ void PrintTable(const std::vector<Size>& sizes, int runs)
                     return RatioMedian(Column(rounds, figure), Column(size.rounds[other], figure));
                 };
                 std::printf(
-                    "  %10s %8s %9s %10s %8s %6s %10s", Cell(against(fltk, &Figures::readyMs)).c_str(),
+                    "  %10s %8s %9s %10s %8s %6s %10s %11s", Cell(against(fltk, &Figures::readyMs)).c_str(),
                     Cell(against(fltk, &Figures::peakMb)).c_str(), Cell(against(fltk, &Figures::exitMs)).c_str(),
                     Cell(against(floor, &Figures::exitMs)).c_str(), Cell(against(qt, &Figures::readyMs)).c_str(),
-                    Cell(against(qt, &Figures::peakMb)).c_str(), Cell(against(rofi, &Figures::readyMs)).c_str());
+                    Cell(against(qt, &Figures::peakMb)).c_str(), Cell(against(rofi, &Figures::readyMs)).c_str(),
+                    Cell(against(qtText, &Figures::readyMs)).c_str());
                 if (size.lines == 0)
                     std::printf("  peak %.1fx the file", median(&Figures::peakMb) * 1024 * 1024 / longLineBytes);
             }
@@ -547,6 +549,8 @@ int main(int argc, char** argv)
             paths[fltk] = paths[floor] = argv[++i];
         else if (word == "--qt" && valued)
             paths[qt] = argv[++i];
+        else if (word == "--qt-text" && valued)
+            paths[qtText] = argv[++i];
         else if (word == "--rofi" && valued)
             paths[rofi] = argv[++i];
         else if (word == "--runs" && valued)
@@ -560,7 +564,8 @@ int main(int argc, char** argv)
     }
     if (std::ranges::any_of(paths, &std::string::empty) || runs <= 0 || sizes.empty()) {
         std::fprintf(stderr,
-                     "usage: window_bench --picker PATH --fltk PATH --qt PATH --rofi PATH [--runs R] SIZE...\n"
+                     "usage: window_bench --picker PATH --fltk PATH --qt PATH --qt-text PATH --rofi PATH [--runs R] "
+                     "SIZE...\n"
                      "  SIZE: a number of lines, or \"line\" for one line of 100,000,000 bytes\n");
         return 2;
     }

@@ -1,11 +1,11 @@
 // Where memory blocks and list browser nodes come from. Small blocks are
 // carved by size class from large regions, so that a block costs its size
 // rounded up to its class (an even number of bytes, for a short one) and
-// one byte of bookkeeping; larger ones come
-// from the heap one by one. The allocator tells its own blocks from any
-// other address, and keeps one byte per block, its mark, for the ledger.
-// A released slot is found again through its mark, so that nothing is
-// ever written into a block that was given back.
+// one byte of bookkeeping; larger ones come from the heap one by one. The
+// allocator tells its own blocks from any other address, and keeps one
+// byte per block, its mark, for the ledger. A released slot is found again
+// through its mark, so that nothing is ever written into a block that was
+// given back.
 #pragma once
 
 #include <array>

@@ -643,8 +643,6 @@ case_rows_scroll_across() {
     expect_output "$long\n"
 }
 
-# A terminal that cannot move its cursor gets no drawing: the window
-# cannot open there.
 # The toolkit's graphical libraries, and the picker's library of its
 # window on the desktop, take memory and start-up time that a run in the
 # terminal has no use for: none of them is loaded.
@@ -664,6 +662,8 @@ case_no_graphical_libraries() {
     expect_output ''
 }
 
+# A terminal that cannot move its cursor gets no drawing: the window
+# cannot open there.
 case_dumb_terminal() {
     PICKER_TERM=dumb start_picker "$fruit"
     finish_picker
