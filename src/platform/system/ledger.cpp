@@ -182,6 +182,26 @@ Ref Find(Kind kind, const void* key)
     return ref && ref.GetKind() == kind ? ref : Ref();
 }
 
+// The mark of a live block of kind where no block has a record, so that
+// its mark is all there is to find: the one question a block's release
+// or use then costs. Null otherwise, for the general path to find (and
+// to report a wrong release or use).
+[[gnu::always_inline]] inline std::uint8_t* LiveMark(Kind kind, const void* key)
+{
+    if (!IsBlock(kind) || LedgerBook().blockEntries != 0)
+        return nullptr;
+    std::uint8_t* mark = SystemAllocator().Mark(key);
+    const std::uint8_t live = (kind == Kind::Mem ? markMem : markNode) | markLive;
+    return mark != nullptr && (*mark & (markKinds | markLive)) == live ? mark : nullptr;
+}
+
+[[gnu::always_inline]] inline void StrikeMark(Kind kind, std::uint8_t* mark)
+{
+    if ((*mark & markOwed) != 0)
+        --LedgerBook().markedOwed[static_cast<std::size_t>(kind)];
+    *mark = static_cast<std::uint8_t>(*mark & ~markLive);
+}
+
 // Drops what the map says about key before a new entry takes its place.
 void Forget(State& s, const void* key)
 {
@@ -259,7 +279,9 @@ bool IsKnown(Kind kind, const void* key)
     return static_cast<bool>(Find(kind, key));
 }
 
-Standing StandingOf(Kind kind, const void* key)
+namespace {
+
+[[gnu::noinline]] Standing StandingFound(Kind kind, const void* key)
 {
     Ref ref = Find(kind, key);
     if (!ref)
@@ -267,7 +289,7 @@ Standing StandingOf(Kind kind, const void* key)
     return ref.Live() ? Standing::Live : Standing::Released;
 }
 
-bool Release(Kind kind, const void* key, std::string_view call)
+[[gnu::noinline]] bool ReleaseFound(Kind kind, const void* key, std::string_view call)
 {
     Ref ref = Find(kind, key);
     if (!ref || !ref.Live()) {
@@ -278,24 +300,28 @@ bool Release(Kind kind, const void* key, std::string_view call)
     return true;
 }
 
+}  // namespace
+
+// A live block where no block has a record is settled by its mark alone;
+// everything else is looked up in full.
+Standing StandingOf(Kind kind, const void* key)
+{
+    return LiveMark(kind, key) != nullptr ? Standing::Live : StandingFound(kind, key);
+}
+
+bool Release(Kind kind, const void* key, std::string_view call)
+{
+    if (std::uint8_t* mark = LiveMark(kind, key)) {
+        StrikeMark(kind, mark);
+        return true;
+    }
+    return ReleaseFound(kind, key, call);
+}
+
 void ReleaseBlock(Kind kind, void* key, std::string_view call)
 {
-    State& s = LedgerBook();
-    BlockAllocator& allocator = SystemAllocator();
-    // Where no block has a record, its mark is all there is to strike.
-    if (s.blockEntries == 0) {
-        std::uint8_t* mark = allocator.Mark(key);
-        const std::uint8_t live = (kind == Kind::Mem ? markMem : markNode) | markLive;
-        if (mark != nullptr && (*mark & (markKinds | markLive)) == live) {
-            if ((*mark & markOwed) != 0)
-                --s.markedOwed[static_cast<std::size_t>(kind)];
-            *mark = static_cast<std::uint8_t>(*mark & ~markLive);
-            allocator.Release(key);
-            return;
-        }
-    }
     if (Release(kind, key, call))
-        allocator.Release(key);
+        SystemAllocator().Release(key);
 }
 
 void Reclaim(const void* key)

@@ -85,9 +85,9 @@ AnyInterface MakeInterface(std::string_view library, std::string_view name)
 
 }  // namespace
 
-void CheckInterface(const struct Interface* interface, std::string_view call)
+void CheckInterfaceInFull(const struct Interface* interface, std::string_view call)
 {
-    if (interface == IExec || interface == IDOS || !FullChecks())
+    if (interface == IExec || interface == IDOS)
         return;
     ledger::UseAsEither(ledger::Kind::Interface, ledger::Kind::ClassInterface, interface, call);
 }

@@ -126,18 +126,24 @@ void Unindex(const struct Node* node)
     }
 }
 
-// False when no list is shown; else the index, built if need be.
-bool Indexed()
+[[gnu::noinline]] void BuildIndex()
+{
+    State& s = BrowserIndex();
+    s.indexed = true;
+    for (const struct List* list : s.shown)
+        for (const struct Node* node = list->lh_Head; node->ln_Succ != nullptr; node = node->ln_Succ)
+            Index(node);
+}
+
+// False when no list is shown, as at the end of a run, where every node
+// and text asks; else the index, built if need be.
+[[gnu::always_inline]] inline bool Indexed()
 {
     State& s = BrowserIndex();
     if (s.shown.empty())
         return false;
-    if (!s.indexed) {
-        s.indexed = true;
-        for (const struct List* list : s.shown)
-            for (const struct Node* node = list->lh_Head; node->ln_Succ != nullptr; node = node->ln_Succ)
-                Index(node);
-    }
+    if (!s.indexed)
+        BuildIndex();
     return true;
 }
 
@@ -165,6 +171,16 @@ const char* ColumnText(const struct Node* node, std::size_t column, bool usable)
         }
     }
     journal::Call("GetListBrowserNodeAttrs", journal::Handle(node) + ", {" + args + "}");
+}
+
+[[gnu::noinline]] void JournalFreeNode(const struct Node* node)
+{
+    journal::Call("FreeListBrowserNode", journal::Handle(node));
+}
+
+[[gnu::cold, gnu::noinline]] void ReportShownNodeFreed(const struct Node* node)
+{
+    ledger::Breach("a list browser still shows a freed list: FreeListBrowserNode of " + journal::Handle(node));
 }
 
 }  // namespace
@@ -202,7 +218,7 @@ void NodeLeavesShownList(const struct Node* node)
 bool ListShownByLiveBrowser(const struct List* list)
 {
     const State& s = BrowserIndex();
-    return std::find(s.shown.begin(), s.shown.end(), list) != s.shown.end();
+    return !s.shown.empty() && std::find(s.shown.begin(), s.shown.end(), list) != s.shown.end();
 }
 
 bool NodeShownByLiveBrowser(const struct Node* node)
@@ -271,12 +287,12 @@ void ListBrowserIFace::FreeListBrowserNode(struct Node* node)
     using namespace zp;
     CheckInterface(this, "FreeListBrowserNode");
     if (journal::Active())
-        journal::Call("FreeListBrowserNode", journal::Handle(node));
+        JournalFreeNode(node);
     if (node == nullptr)
         return;
     const bool shown = NodeShownByLiveBrowser(node) && ledger::IsLive(ledger::Kind::Node, node);
     if (shown)
-        ledger::Breach("a list browser still shows a freed list: FreeListBrowserNode of " + journal::Handle(node));
+        ReportShownNodeFreed(node);
     // A node freed while still in a list keeps its memory, so that the
     // list can still be walked.
     if (ledger::Release(ledger::Kind::Node, node, "FreeListBrowserNode") && !shown && node->ln_Succ == nullptr)

@@ -92,6 +92,26 @@ void ExecIFace::AddTail(struct List* list, struct Node* node)
         zp::NodeJoinsShownList(node);
 }
 
+namespace zp {
+
+namespace {
+
+// Out of line, so that taking a node off a list that is neither shown
+// nor journaled costs no more than the unlinking.
+[[gnu::cold, gnu::noinline]] void ReportShownListRemoval(const struct List* list)
+{
+    ledger::Breach("a list browser still shows a freed list: RemHead of " + journal::Handle(list));
+}
+
+[[gnu::noinline]] void JournalRemHead(const struct List* list, const struct Node* node)
+{
+    journal::Call("RemHead", journal::Handle(list), journal::Handle(node));
+}
+
+}  // namespace
+
+}  // namespace zp
+
 struct Node* ExecIFace::RemHead(struct List* list)
 {
     struct Node* node = nullptr;
@@ -100,12 +120,12 @@ struct Node* ExecIFace::RemHead(struct List* list)
         // the browser; the nodes themselves stay valid memory.
         const bool shown = zp::ListShownByLiveBrowser(list);
         if (shown)
-            zp::ledger::Breach("a list browser still shows a freed list: RemHead of " + zp::journal::Handle(list));
+            zp::ReportShownListRemoval(list);
         node = zp::UnlinkHead(*list);
         if (shown && node != nullptr)
             zp::NodeLeavesShownList(node);
     }
     if (zp::journal::Active())
-        zp::journal::Call("RemHead", zp::journal::Handle(list), zp::journal::Handle(node));
+        zp::JournalRemHead(list, node);
     return node;
 }

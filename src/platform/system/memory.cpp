@@ -34,6 +34,18 @@ bool Fails(ULONG size)
                                std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
 }
 
+[[gnu::noinline]] void JournalFreeVec(const void* block)
+{
+    journal::Call("FreeVec", journal::Handle(block));
+}
+
+// The browser may still read the text: report, and keep the block.
+[[gnu::cold, gnu::noinline]] void KeepShownText(const void* block)
+{
+    ledger::Breach("a list browser still shows a freed list: FreeVec of the text " + journal::Handle(block));
+    ledger::Reclaim(block);
+}
+
 }  // namespace
 
 }  // namespace zp
@@ -59,13 +71,11 @@ void ExecIFace::FreeVec(APTR block)
 {
     using namespace zp;
     if (journal::Active())
-        journal::Call("FreeVec", journal::Handle(block));
+        JournalFreeVec(block);
     if (block == nullptr)
         return;
     if (TextShownByLiveBrowser(block)) {
-        // The browser may still read the text: report, and keep the block.
-        ledger::Breach("a list browser still shows a freed list: FreeVec of the text " + journal::Handle(block));
-        ledger::Reclaim(block);
+        KeepShownText(block);
         return;
     }
     ledger::ReleaseBlock(ledger::Kind::Mem, block, "FreeVec");
