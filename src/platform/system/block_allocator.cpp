@@ -29,9 +29,7 @@ namespace {
 // made (and of the one made ahead of it) goes unused.
 constexpr std::size_t regionShift = 20;
 constexpr std::size_t regionBytes = std::size_t{1} << regionShift;
-constexpr std::size_t slabShift = 16;
-constexpr std::size_t slabBytes = std::size_t{1} << slabShift;
-constexpr std::size_t slabsPerRegion = regionBytes / slabBytes;
+constexpr std::size_t slabsPerRegion = regionBytes / (std::size_t{1} << 16);
 
 // Classes step by 2 bytes up to 128, then by an eighth of each power of
 // two, so that no block wastes more than an eighth of its size, and a
@@ -42,8 +40,6 @@ constexpr std::size_t largestSmall = 4096;
 constexpr std::size_t smallStep = 2;
 constexpr std::size_t finestClasses = 128 / smallStep;
 constexpr std::size_t classCount = finestClasses + 5 * 8;
-
-constexpr std::uint8_t freeSlot = 0xFF;
 
 std::size_t ClassIndex(std::size_t size)
 {
@@ -106,14 +102,8 @@ std::byte* MapRegion()
 }  // namespace
 
 struct BlockAllocator::Slab {
-    // The slot of an offset, by a multiplication: exact for any offset in
-    // a slab and any slot size of a class, both being below 2^16.
-    std::size_t SlotOf(std::size_t offset) const { return (offset * reciprocal) >> 32; }
-
     std::byte* base = nullptr;
-    std::size_t slotSize = 0;  // 0 while the slab belongs to no class
-    std::size_t reciprocal = 0;
-    std::size_t slots = 0;
+    SlabView view;  // slotSize 0 while the slab belongs to no class
     std::unique_ptr<std::uint8_t[]> marks;
     // Slots given back and not yet handed out again; none of them lies
     // below scanFrom.
@@ -167,19 +157,36 @@ BlockAllocator::Slab* BlockAllocator::SlabOf(std::uintptr_t address)
 
 BlockAllocator::Slot BlockAllocator::Find(const void* block)
 {
-    if (block == lastBlock_ && lastSlot_.slab->marks[lastSlot_.index] != freeSlot)
-        return lastSlot_;
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    for (const SlabView& view : recent_) {
+        const std::uintptr_t offset = address - view.base;
+        if (offset < slabBytes) {
+            const std::size_t index = view.SlotOf(offset);
+            if (index * view.slotSize == offset && index < view.slots && view.marks[index] != freeSlot)
+                return Slot{view.slab, index};
+            break;
+        }
+    }
+    return FindAfresh(block);
+}
+
+// A block outside the slabs looked at last; its slab becomes the first
+// of them.
+BlockAllocator::Slot BlockAllocator::FindAfresh(const void* block)
+{
     const auto address = reinterpret_cast<std::uintptr_t>(block);
     Slab* slab = SlabOf(address);
-    if (slab == nullptr || slab->slotSize == 0)
+    if (slab == nullptr || slab->view.slotSize == 0)
         return {};
-    const std::uintptr_t offset = address - reinterpret_cast<std::uintptr_t>(slab->base);
-    const std::size_t index = slab->SlotOf(offset);
-    if (index * slab->slotSize != offset || index >= slab->slots || slab->marks[index] == freeSlot)
+    const std::uintptr_t offset = address - slab->view.base;
+    const std::size_t index = slab->view.SlotOf(offset);
+    if (index * slab->view.slotSize != offset || index >= slab->view.slots || slab->marks[index] == freeSlot)
         return {};
-    lastBlock_ = block;
-    lastSlot_ = Slot{slab, index};
-    return lastSlot_;
+    if (recent_[0].slab != slab) {
+        recent_[1] = recent_[0];
+        recent_[0] = slab->view;
+    }
+    return Slot{slab, index};
 }
 
 // A program that fills a second region is likely to fill many.
@@ -209,11 +216,14 @@ BlockAllocator::Slab* BlockAllocator::NewSlab(std::size_t sizeClass)
     }
     Region& region = *regions_.back();
     Slab& slab = region.slabs[region.slabsUsed++];
-    slab.slotSize = ClassSize(sizeClass);
-    slab.reciprocal = ((std::size_t{1} << 32) + slab.slotSize - 1) / slab.slotSize;
-    slab.slots = slabBytes / slab.slotSize;
-    slab.marks = std::make_unique<std::uint8_t[]>(slab.slots);
-    std::memset(slab.marks.get(), freeSlot, slab.slots);
+    slab.view.slotSize = ClassSize(sizeClass);
+    slab.view.reciprocal = ((std::size_t{1} << 32) + slab.view.slotSize - 1) / slab.view.slotSize;
+    slab.view.slots = slabBytes / slab.view.slotSize;
+    slab.marks = std::make_unique<std::uint8_t[]>(slab.view.slots);
+    std::memset(slab.marks.get(), freeSlot, slab.view.slots);
+    slab.view.base = reinterpret_cast<std::uintptr_t>(slab.base);
+    slab.view.marks = slab.marks.get();
+    slab.view.slab = &slab;
     return &slab;
 }
 
@@ -223,7 +233,7 @@ BlockAllocator::Slot BlockAllocator::AllocateSmall(std::size_t sizeClass)
     if (!sc.recycling.empty()) {
         Slab* slab = sc.recycling.back();
         // Untouched slots of the filling slab are free too, but not recycled.
-        const std::size_t end = slab == sc.filling ? sc.next : slab->slots;
+        const std::size_t end = slab == sc.filling ? sc.next : slab->view.slots;
         const auto* found = static_cast<const std::uint8_t*>(
             std::memchr(slab->marks.get() + slab->scanFrom, freeSlot, end - slab->scanFrom));
         const auto index = static_cast<std::size_t>(found - slab->marks.get());
@@ -232,7 +242,7 @@ BlockAllocator::Slot BlockAllocator::AllocateSmall(std::size_t sizeClass)
             sc.recycling.pop_back();
         return Slot{slab, index};
     }
-    if (sc.filling == nullptr || sc.next == sc.filling->slots) {
+    if (sc.filling == nullptr || sc.next == sc.filling->view.slots) {
         sc.filling = NewSlab(sizeClass);
         sc.next = 0;
         if (sc.filling == nullptr)
@@ -254,30 +264,41 @@ void* BlockAllocator::Allocate(std::size_t size)
     const Slot slot = AllocateSmall(ClassIndex(size));
     if (slot.slab == nullptr)
         return nullptr;
-    void* block = slot.slab->base + slot.index * slot.slab->slotSize;
-    Poison(block, slot.slab->slotSize);
+    void* block = slot.slab->base + slot.index * slot.slab->view.slotSize;
+    Poison(block, slot.slab->view.slotSize);
     Unpoison(block, size);
     slot.slab->marks[slot.index] = 0;
-    lastBlock_ = block;
-    lastSlot_ = slot;
     return block;
 }
 
 void BlockAllocator::Release(void* block)
 {
-    Waiting waiting{block, Find(block), 0};
-    if (waiting.slot.slab != nullptr) {
-        waiting.size = waiting.slot.slab->slotSize;
-    } else if (auto found = large_.find(block); found != large_.end()) {
-        waiting.size = found->second.size;
-    } else {
+    const Slot slot = Find(block);
+    if (slot.slab == nullptr) {
+        ReleaseLarge(block);
         return;
     }
-    Poison(block, waiting.size);
-    if (!holdBack_) {
-        Recycle(waiting);
+    Poison(block, slot.slab->view.slotSize);
+    if (holdBack_)
+        HoldBack(Waiting{block, slot, slot.slab->view.slotSize});
+    else
+        RecycleSlot(slot);
+}
+
+void BlockAllocator::ReleaseLarge(void* block)
+{
+    auto found = large_.find(block);
+    if (found == large_.end())
         return;
-    }
+    Poison(block, found->second.size);
+    if (holdBack_)
+        HoldBack(Waiting{block, Slot{}, found->second.size});
+    else
+        Recycle(Waiting{block, Slot{}, found->second.size});
+}
+
+void BlockAllocator::HoldBack(const Waiting& waiting)
+{
     if (waitingCount_ == waitingBlocks)
         RecycleOldest();
     waiting_[(waitingFirst_ + waitingCount_) & (waitingBlocks - 1)] = waiting;
@@ -301,20 +322,26 @@ void BlockAllocator::PrepareRegionsAhead(bool prepare)
         reserve_.reset();
 }
 
+void BlockAllocator::RecycleSlot(Slot slot)
+{
+    Slab* slab = slot.slab;
+    slab->marks[slot.index] = freeSlot;
+    if (slab->recycled++ == 0) {
+        classes_[ClassIndex(slab->view.slotSize)].recycling.push_back(slab);
+        slab->scanFrom = slot.index;
+    } else {
+        slab->scanFrom = std::min(slab->scanFrom, slot.index);
+    }
+}
+
 void BlockAllocator::Recycle(const Waiting& released)
 {
-    if (Slab* slab = released.slot.slab) {
-        slab->marks[released.slot.index] = freeSlot;
-        if (slab->recycled++ == 0) {
-            classes_[ClassIndex(slab->slotSize)].recycling.push_back(slab);
-            slab->scanFrom = released.slot.index;
-        } else {
-            slab->scanFrom = std::min(slab->scanFrom, released.slot.index);
-        }
+    if (released.slot.slab != nullptr) {
+        RecycleSlot(released.slot);
         return;
     }
-    std::free(released.block);
     large_.erase(released.block);
+    std::free(released.block);
 }
 
 void BlockAllocator::RecycleOldest()
@@ -336,14 +363,14 @@ std::size_t BlockAllocator::Rounded(std::size_t size)
 std::size_t BlockAllocator::SizeOf(const void* block)
 {
     if (Slot slot = Find(block); slot.slab != nullptr)
-        return slot.slab->slotSize;
+        return slot.slab->view.slotSize;
     auto found = large_.find(block);
     return found != large_.end() ? found->second.size : 0;
 }
 
-std::uint8_t* BlockAllocator::Mark(const void* block)
+std::uint8_t* BlockAllocator::MarkSlow(const void* block)
 {
-    if (Slot slot = Find(block); slot.slab != nullptr)
+    if (Slot slot = FindAfresh(block); slot.slab != nullptr)
         return &slot.slab->marks[slot.index];
     if (large_.empty())
         return nullptr;
@@ -356,9 +383,9 @@ void BlockAllocator::ForEachMarked(const std::function<void(const void* block, s
     for (const auto& region : regions_)
         for (std::size_t s = 0; s < region->slabsUsed; ++s) {
             const Slab& slab = region->slabs[s];
-            for (std::size_t i = 0; i < slab.slots; ++i)
+            for (std::size_t i = 0; i < slab.view.slots; ++i)
                 if (slab.marks[i] != 0 && slab.marks[i] != freeSlot)
-                    visit(slab.base + i * slab.slotSize, slab.marks[i]);
+                    visit(slab.base + i * slab.view.slotSize, slab.marks[i]);
         }
     for (const auto& [block, record] : large_)
         if (record.mark != 0)
@@ -376,7 +403,7 @@ void BlockAllocator::ReleaseAll()
     regions_.clear();
     regionsByBase_.clear();
     lastRegion_ = nullptr;
-    lastBlock_ = nullptr;
+    recent_.fill(SlabView{});
     for (const auto& [block, record] : large_)
         std::free(const_cast<void*>(block));
     large_.clear();

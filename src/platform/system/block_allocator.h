@@ -46,7 +46,22 @@ public:
     // The bytes a block handed out may hold; 0 for any other address.
     std::size_t SizeOf(const void* block);
     // The mark of a block handed out, or null for any other address.
-    std::uint8_t* Mark(const void* block);
+    // Inline: asked several times of every block, mostly of a slab asked
+    // of just before.
+    std::uint8_t* Mark(const void* block)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(block);
+        for (const SlabView& view : recent_) {
+            const std::uintptr_t offset = address - view.base;
+            if (offset < slabBytes) {
+                const std::size_t index = view.SlotOf(offset);
+                if (index * view.slotSize == offset && index < view.slots && view.marks[index] != freeSlot)
+                    return &view.marks[index];
+                break;
+            }
+        }
+        return MarkSlow(block);
+    }
     // Every block handed out with a mark other than 0, in no fixed order.
     void ForEachMarked(const std::function<void(const void* block, std::uint8_t mark)>& visit);
 
@@ -67,6 +82,25 @@ private:
         std::size_t index = 0;
     };
 
+    static constexpr std::size_t slabShift = 16;
+    static constexpr std::size_t slabBytes = std::size_t{1} << slabShift;
+    static constexpr std::uint8_t freeSlot = 0xFF;
+
+    // What finding a block's slot needs of a slab, for the slabs looked
+    // at last: a list's texts and nodes come from two slabs at a time.
+    struct SlabView {
+        // The slot of an offset, by a multiplication: exact for any offset
+        // in a slab and any slot size of a class, both being below 2^16.
+        std::size_t SlotOf(std::size_t offset) const { return (offset * reciprocal) >> 32; }
+
+        std::uintptr_t base = 0;
+        std::size_t slotSize = 0;
+        std::size_t reciprocal = 0;
+        std::size_t slots = 0;  // 0 for a view of no slab
+        std::uint8_t* marks = nullptr;
+        Slab* slab = nullptr;
+    };
+
     // A released block waiting to be reused; a large one has no slot.
     struct Waiting {
         void* block = nullptr;
@@ -76,17 +110,21 @@ private:
 
     Slab* SlabOf(std::uintptr_t address);
     Slot Find(const void* block);
+    Slot FindAfresh(const void* block);
+    std::uint8_t* MarkSlow(const void* block);
     std::byte* NextRegion();
     Slab* NewSlab(std::size_t sizeClass);
     Slot AllocateSmall(std::size_t sizeClass);
+    void ReleaseLarge(void* block);
+    void HoldBack(const Waiting& waiting);
+    void RecycleSlot(Slot slot);
     void Recycle(const Waiting& released);
     void RecycleOldest();
 
     std::vector<std::unique_ptr<Region>> regions_;  // in the order they were mapped
     std::vector<Region*> regionsByBase_;            // sorted by address, searched by halves
     Region* lastRegion_ = nullptr;                  // blocks are mostly looked at in the order they were made
-    const void* lastBlock_ = nullptr;               // the block looked at last, often asked for twice
-    Slot lastSlot_;
+    std::array<SlabView, 2> recent_{};              // the last slab looked at first
     bool prepareAhead_ = false;
     std::unique_ptr<RegionReserve> reserve_;  // made with the second region
     std::vector<SizeClass> classes_;

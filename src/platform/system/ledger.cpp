@@ -34,8 +34,10 @@ constexpr std::uint8_t markOwed = 0x8;
 constexpr std::size_t kindCount = static_cast<std::size_t>(Kind::Menu) + 1;
 
 struct State {
-    // The allocator keeps the marks, so it must outlive the ledger.
-    State() { SystemAllocator(); }
+    // The allocator keeps the marks, so it must outlive the ledger. Out
+    // of line, so that the guard of the ledger's first use stays small
+    // where every block asks.
+    [[gnu::noinline]] State() { SystemAllocator(); }
 
     std::unordered_map<const void*, Entry> entries;
     std::size_t blockEntries = 0;  // entries of allocator blocks among them
