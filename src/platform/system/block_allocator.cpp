@@ -155,21 +155,6 @@ BlockAllocator::Slab* BlockAllocator::SlabOf(std::uintptr_t address)
     return &region->slabs[(address - base) >> slabShift];
 }
 
-BlockAllocator::Slot BlockAllocator::Find(const void* block)
-{
-    const auto address = reinterpret_cast<std::uintptr_t>(block);
-    for (const SlabView& view : recent_) {
-        const std::uintptr_t offset = address - view.base;
-        if (offset < slabBytes) {
-            const std::size_t index = view.SlotOf(offset);
-            if (index * view.slotSize == offset && index < view.slots && view.marks[index] != freeSlot)
-                return Slot{view.slab, index};
-            break;
-        }
-    }
-    return FindAfresh(block);
-}
-
 // A block outside the slabs looked at last; its slab becomes the first
 // of them.
 BlockAllocator::Slot BlockAllocator::FindAfresh(const void* block)
@@ -271,18 +256,19 @@ void* BlockAllocator::Allocate(std::size_t size)
     return block;
 }
 
-void BlockAllocator::Release(void* block)
+void BlockAllocator::ReleaseSlow(void* block)
 {
     const Slot slot = Find(block);
     if (slot.slab == nullptr) {
         ReleaseLarge(block);
         return;
     }
-    Poison(block, slot.slab->view.slotSize);
-    if (holdBack_)
+    if (holdBack_) {
+        Poison(block, slot.slab->view.slotSize);
         HoldBack(Waiting{block, slot, slot.slab->view.slotSize});
-    else
-        RecycleSlot(slot);
+    } else {
+        RecycleSlot(block, slot);
+    }
 }
 
 void BlockAllocator::ReleaseLarge(void* block)
@@ -322,9 +308,10 @@ void BlockAllocator::PrepareRegionsAhead(bool prepare)
         reserve_.reset();
 }
 
-void BlockAllocator::RecycleSlot(Slot slot)
+void BlockAllocator::RecycleSlot(void* block, Slot slot)
 {
     Slab* slab = slot.slab;
+    Poison(block, slab->view.slotSize);
     slab->marks[slot.index] = freeSlot;
     if (slab->recycled++ == 0) {
         classes_[ClassIndex(slab->view.slotSize)].recycling.push_back(slab);
@@ -337,7 +324,7 @@ void BlockAllocator::RecycleSlot(Slot slot)
 void BlockAllocator::Recycle(const Waiting& released)
 {
     if (released.slot.slab != nullptr) {
-        RecycleSlot(released.slot);
+        RecycleSlot(released.block, released.slot);
         return;
     }
     large_.erase(released.block);

@@ -33,7 +33,7 @@ public:
     // behind later releases before it is handed out again, so that a stale
     // pointer still names the block it came from rather than a new one at
     // the same address; until then the block keeps its mark. Otherwise its
-    // slot is free at once.
+    // slot is free at once. Inline, as Mark is.
     void Release(void* block);
     // Held back unless told otherwise; ending the hold frees what waits.
     void HoldBackReleases(bool hold);
@@ -48,20 +48,7 @@ public:
     // The mark of a block handed out, or null for any other address.
     // Inline: asked several times of every block, mostly of a slab asked
     // of just before.
-    std::uint8_t* Mark(const void* block)
-    {
-        const auto address = reinterpret_cast<std::uintptr_t>(block);
-        for (const SlabView& view : recent_) {
-            const std::uintptr_t offset = address - view.base;
-            if (offset < slabBytes) {
-                const std::size_t index = view.SlotOf(offset);
-                if (index * view.slotSize == offset && index < view.slots && view.marks[index] != freeSlot)
-                    return &view.marks[index];
-                break;
-            }
-        }
-        return MarkSlow(block);
-    }
+    std::uint8_t* Mark(const void* block);
     // Every block handed out with a mark other than 0, in no fixed order.
     void ForEachMarked(const std::function<void(const void* block, std::uint8_t mark)>& visit);
 
@@ -108,16 +95,20 @@ private:
         std::size_t size = 0;
     };
 
+    // The view of the two that holds a live block, and its slot; null
+    // when neither does.
+    const SlabView* RecentView(const void* block, std::size_t& index) const;
     Slab* SlabOf(std::uintptr_t address);
     Slot Find(const void* block);
     Slot FindAfresh(const void* block);
     std::uint8_t* MarkSlow(const void* block);
+    void ReleaseSlow(void* block);
     std::byte* NextRegion();
     Slab* NewSlab(std::size_t sizeClass);
     Slot AllocateSmall(std::size_t sizeClass);
     void ReleaseLarge(void* block);
     void HoldBack(const Waiting& waiting);
-    void RecycleSlot(Slot slot);
+    void RecycleSlot(void* block, Slot slot);
     void Recycle(const Waiting& released);
     void RecycleOldest();
 
@@ -139,6 +130,45 @@ private:
     std::size_t waitingCount_ = 0;
     std::size_t waitingBytes_ = 0;
 };
+
+inline const BlockAllocator::SlabView* BlockAllocator::RecentView(const void* block, std::size_t& index) const
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    for (const SlabView& view : recent_) {
+        const std::uintptr_t offset = address - view.base;
+        if (offset < slabBytes) {
+            index = view.SlotOf(offset);
+            return index * view.slotSize == offset && index < view.slots && view.marks[index] != freeSlot ? &view
+                                                                                                          : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+inline BlockAllocator::Slot BlockAllocator::Find(const void* block)
+{
+    std::size_t index = 0;
+    if (const SlabView* view = RecentView(block, index))
+        return Slot{view->slab, index};
+    return FindAfresh(block);
+}
+
+inline std::uint8_t* BlockAllocator::Mark(const void* block)
+{
+    std::size_t index = 0;
+    if (const SlabView* view = RecentView(block, index))
+        return &view->marks[index];
+    return MarkSlow(block);
+}
+
+inline void BlockAllocator::Release(void* block)
+{
+    std::size_t index = 0;
+    if (const SlabView* view = RecentView(block, index); view != nullptr && !holdBack_)
+        RecycleSlot(block, Slot{view->slab, index});
+    else
+        ReleaseSlow(block);
+}
 
 // Inline: the model asks for it several times on every block.
 inline BlockAllocator& SystemAllocator()

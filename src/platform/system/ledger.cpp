@@ -322,8 +322,12 @@ bool Release(Kind kind, const void* key, std::string_view call)
 
 void ReleaseBlock(Kind kind, void* key, std::string_view call)
 {
-    if (Release(kind, key, call))
+    if (std::uint8_t* mark = LiveMark(kind, key)) {
+        StrikeMark(kind, mark);
         SystemAllocator().Release(key);
+    } else if (ReleaseFound(kind, key, call)) {
+        SystemAllocator().Release(key);
+    }
 }
 
 void Reclaim(const void* key)

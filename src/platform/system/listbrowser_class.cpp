@@ -17,6 +17,8 @@
 
 namespace zp {
 
+std::size_t listsShown = 0;
+
 namespace {
 
 // A node's record is the node itself, whose name is the text of its
@@ -97,6 +99,7 @@ struct State {
 void Unindex()
 {
     State& s = BrowserIndex();
+    listsShown = s.shown.size();
     s.indexed = false;
     s.shownNodes.clear();
     s.shownTexts.clear();
@@ -126,24 +129,18 @@ void Unindex(const struct Node* node)
     }
 }
 
-[[gnu::noinline]] void BuildIndex()
-{
-    State& s = BrowserIndex();
-    s.indexed = true;
-    for (const struct List* list : s.shown)
-        for (const struct Node* node = list->lh_Head; node->ln_Succ != nullptr; node = node->ln_Succ)
-            Index(node);
-}
-
-// False when no list is shown, as at the end of a run, where every node
-// and text asks; else the index, built if need be.
-[[gnu::always_inline]] inline bool Indexed()
+// False when no list is shown; else the index, built if need be.
+bool Indexed()
 {
     State& s = BrowserIndex();
     if (s.shown.empty())
         return false;
-    if (!s.indexed)
-        BuildIndex();
+    if (!s.indexed) {
+        s.indexed = true;
+        for (const struct List* list : s.shown)
+            for (const struct Node* node = list->lh_Head; node->ln_Succ != nullptr; node = node->ln_Succ)
+                Index(node);
+    }
     return true;
 }
 
@@ -215,18 +212,18 @@ void NodeLeavesShownList(const struct Node* node)
         Unindex(node);
 }
 
-bool ListShownByLiveBrowser(const struct List* list)
+bool ListAmongShown(const struct List* list)
 {
     const State& s = BrowserIndex();
-    return !s.shown.empty() && std::find(s.shown.begin(), s.shown.end(), list) != s.shown.end();
+    return std::find(s.shown.begin(), s.shown.end(), list) != s.shown.end();
 }
 
-bool NodeShownByLiveBrowser(const struct Node* node)
+bool NodeAmongShown(const struct Node* node)
 {
     return Indexed() && BrowserIndex().shownNodes.count(node) != 0;
 }
 
-bool TextShownByLiveBrowser(const void* block)
+bool TextAmongShown(const void* block)
 {
     return Indexed() && BrowserIndex().shownTexts.count(block) != 0;
 }
@@ -295,8 +292,10 @@ void ListBrowserIFace::FreeListBrowserNode(struct Node* node)
         ReportShownNodeFreed(node);
     // A node freed while still in a list keeps its memory, so that the
     // list can still be walked.
-    if (ledger::Release(ledger::Kind::Node, node, "FreeListBrowserNode") && !shown && node->ln_Succ == nullptr)
-        SystemAllocator().Release(node);
+    if (!shown && node->ln_Succ == nullptr)
+        ledger::ReleaseBlock(ledger::Kind::Node, node, "FreeListBrowserNode");
+    else
+        ledger::Release(ledger::Kind::Node, node, "FreeListBrowserNode");
 }
 
 void ListBrowserIFace::GetListBrowserNodeAttrsA(struct Node* node, const struct TagItem* tags)

@@ -1,6 +1,8 @@
 // The list browser class: its nodes, and the lists live browsers show.
 #pragma once
 
+#include <cstddef>
+
 #include "../intuition.h"
 
 namespace zp {
@@ -13,11 +15,27 @@ void BrowserStopsShowing(const struct List* list);
 void NodeJoinsShownList(const struct Node* node);
 void NodeLeavesShownList(const struct Node* node);
 
+// How many lists live browsers show. Every node and text freed asks, and
+// at the end of a run, when the list is freed, none is shown.
+extern std::size_t listsShown;
+bool ListAmongShown(const struct List* list);
+bool NodeAmongShown(const struct Node* node);
+bool TextAmongShown(const void* block);
+
 // True while a live list browser shows the list, or a list holding the
 // node, or a node whose text is the block.
-bool ListShownByLiveBrowser(const struct List* list);
-bool NodeShownByLiveBrowser(const struct Node* node);
-bool TextShownByLiveBrowser(const void* block);
+inline bool ListShownByLiveBrowser(const struct List* list)
+{
+    return listsShown != 0 && ListAmongShown(list);
+}
+inline bool NodeShownByLiveBrowser(const struct Node* node)
+{
+    return listsShown != 0 && NodeAmongShown(node);
+}
+inline bool TextShownByLiveBrowser(const void* block)
+{
+    return listsShown != 0 && TextAmongShown(block);
+}
 
 // A node of the class that carries no text; the model owns it.
 struct Node* MakeTextlessNode();
