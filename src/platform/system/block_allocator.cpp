@@ -29,7 +29,6 @@ namespace {
 // made (and of the one made ahead of it) goes unused.
 constexpr std::size_t regionShift = 20;
 constexpr std::size_t regionBytes = std::size_t{1} << regionShift;
-constexpr std::size_t slabsPerRegion = regionBytes / (std::size_t{1} << 16);
 
 // Classes step by 2 bytes up to 128, then by an eighth of each power of
 // two, so that no block wastes more than an eighth of its size, and a
@@ -112,14 +111,16 @@ struct BlockAllocator::Slab {
 };
 
 struct BlockAllocator::Region {
+    static constexpr std::size_t slabCount = regionBytes / slabBytes;
+
     explicit Region(std::byte* memory) : base(memory)
     {
-        for (std::size_t i = 0; i < slabsPerRegion; ++i)
+        for (std::size_t i = 0; i < slabCount; ++i)
             slabs[i].base = base + i * slabBytes;
     }
 
     std::byte* base;
-    std::array<Slab, slabsPerRegion> slabs;
+    std::array<Slab, slabCount> slabs;
     std::size_t slabsUsed = 0;
 };
 
@@ -188,7 +189,7 @@ std::byte* BlockAllocator::NextRegion()
 
 BlockAllocator::Slab* BlockAllocator::NewSlab(std::size_t sizeClass)
 {
-    if (regions_.empty() || regions_.back()->slabsUsed == slabsPerRegion) {
+    if (regions_.empty() || regions_.back()->slabsUsed == Region::slabCount) {
         std::byte* memory = NextRegion();
         if (memory == nullptr)
             return nullptr;

@@ -70,6 +70,36 @@ TEST(BlockAllocator, OnlyBlocksHandedOutHaveAMark)
     EXPECT_EQ(marked, std::vector<const void*>{small});
 }
 
+// A lookup remembers the slabs it looked at last; blocks of more slabs
+// than that, asked for in turn, still each find their own mark and size.
+TEST(BlockAllocator, BlocksOfManySlabsAskedForInTurnFindTheirOwnMarks)
+{
+    BlockAllocator allocator;
+    allocator.HoldBackReleases(false);
+    constexpr std::size_t sizes[] = {24, 40, 200, 1000};
+    std::vector<void*> blocks;
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t size : sizes)
+            blocks.push_back(allocator.Allocate(size));
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        *allocator.Mark(blocks[i]) = static_cast<std::uint8_t>(i + 1);
+    for (std::size_t i = 0; i < blocks.size(); i += 2)
+        allocator.Release(blocks[i]);
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            const std::uint8_t* mark = allocator.Mark(blocks[i]);
+            if (i % 2 == 0) {
+                EXPECT_EQ(mark, nullptr) << "block " << i << " was released";
+                EXPECT_EQ(allocator.SizeOf(blocks[i]), 0u) << i;
+                continue;
+            }
+            ASSERT_NE(mark, nullptr) << i;
+            EXPECT_EQ(*mark, i + 1) << "block " << i << " read another's mark";
+            EXPECT_EQ(allocator.SizeOf(blocks[i]), BlockAllocator::Rounded(sizes[i % 4])) << i;
+            EXPECT_EQ(allocator.Mark(static_cast<char*>(blocks[i]) + 2), nullptr) << "inside block " << i;
+        }
+}
+
 TEST(BlockAllocator, ReleasedMemoryWaitsBeforeItIsReused)
 {
     BlockAllocator allocator;
