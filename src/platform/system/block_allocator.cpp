@@ -314,12 +314,18 @@ void BlockAllocator::RecycleSlot(void* block, Slot slot)
     Slab* slab = slot.slab;
     Poison(block, slab->view.slotSize);
     slab->marks[slot.index] = freeSlot;
-    if (slab->recycled++ == 0) {
-        classes_[ClassIndex(slab->view.slotSize)].recycling.push_back(slab);
-        slab->scanFrom = slot.index;
-    } else {
+    if (slab->recycled++ == 0)
+        StartRecycling(slab, slot.index);
+    else
         slab->scanFrom = std::min(slab->scanFrom, slot.index);
-    }
+}
+
+// The first slot of a slab given back makes the slab one to hand out from
+// again; out of line, as it comes once a slab.
+[[gnu::noinline]] void BlockAllocator::StartRecycling(Slab* slab, std::size_t index)
+{
+    classes_[ClassIndex(slab->view.slotSize)].recycling.push_back(slab);
+    slab->scanFrom = index;
 }
 
 void BlockAllocator::Recycle(const Waiting& released)

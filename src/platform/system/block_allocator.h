@@ -109,6 +109,7 @@ private:
     void ReleaseLarge(void* block);
     void HoldBack(const Waiting& waiting);
     void RecycleSlot(void* block, Slot slot);
+    void StartRecycling(Slab* slab, std::size_t index);
     void Recycle(const Waiting& released);
     void RecycleOldest();
 
