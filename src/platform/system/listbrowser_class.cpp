@@ -292,10 +292,8 @@ void ListBrowserIFace::FreeListBrowserNode(struct Node* node)
         ReportShownNodeFreed(node);
     // A node freed while still in a list keeps its memory, so that the
     // list can still be walked.
-    if (!shown && node->ln_Succ == nullptr)
-        ledger::ReleaseBlock(ledger::Kind::Node, node, "FreeListBrowserNode");
-    else
-        ledger::Release(ledger::Kind::Node, node, "FreeListBrowserNode");
+    if (ledger::Release(ledger::Kind::Node, node, "FreeListBrowserNode") && !shown && node->ln_Succ == nullptr)
+        SystemAllocator().Release(node);
 }
 
 void ListBrowserIFace::GetListBrowserNodeAttrsA(struct Node* node, const struct TagItem* tags)
