@@ -322,12 +322,8 @@ bool Release(Kind kind, const void* key, std::string_view call)
 
 void ReleaseBlock(Kind kind, void* key, std::string_view call)
 {
-    if (std::uint8_t* mark = LiveMark(kind, key)) {
-        StrikeMark(kind, mark);
+    if (Release(kind, key, call))
         SystemAllocator().Release(key);
-    } else if (ReleaseFound(kind, key, call)) {
-        SystemAllocator().Release(key);
-    }
 }
 
 void Reclaim(const void* key)
