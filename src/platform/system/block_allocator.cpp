@@ -164,9 +164,8 @@ BlockAllocator::Slot BlockAllocator::FindAfresh(const void* block)
     Slab* slab = SlabOf(address);
     if (slab == nullptr || slab->view.slotSize == 0)
         return {};
-    const std::uintptr_t offset = address - slab->view.base;
-    const std::size_t index = slab->view.SlotOf(offset);
-    if (index * slab->view.slotSize != offset || index >= slab->view.slots || slab->marks[index] == freeSlot)
+    std::size_t index = 0;
+    if (!slab->view.LiveSlotAt(address - slab->view.base, index))
         return {};
     if (recent_[0].slab != slab) {
         recent_[1] = recent_[0];

@@ -79,6 +79,12 @@ private:
         // The slot of an offset, by a multiplication: exact for any offset
         // in a slab and any slot size of a class, both being below 2^16.
         std::size_t SlotOf(std::size_t offset) const { return (offset * reciprocal) >> 32; }
+        // Whether a live block starts at the offset, and its slot.
+        bool LiveSlotAt(std::size_t offset, std::size_t& index) const
+        {
+            index = SlotOf(offset);
+            return index * slotSize == offset && index < slots && marks[index] != freeSlot;
+        }
 
         std::uintptr_t base = 0;
         std::size_t slotSize = 0;
@@ -137,11 +143,8 @@ inline const BlockAllocator::SlabView* BlockAllocator::RecentView(const void* bl
     const auto address = reinterpret_cast<std::uintptr_t>(block);
     for (const SlabView& view : recent_) {
         const std::uintptr_t offset = address - view.base;
-        if (offset < slabBytes) {
-            index = view.SlotOf(offset);
-            return index * view.slotSize == offset && index < view.slots && view.marks[index] != freeSlot ? &view
-                                                                                                          : nullptr;
-        }
+        if (offset < slabBytes)
+            return view.LiveSlotAt(offset, index) ? &view : nullptr;
     }
     return nullptr;
 }
