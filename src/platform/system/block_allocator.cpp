@@ -258,29 +258,19 @@ void* BlockAllocator::Allocate(std::size_t size)
 
 void BlockAllocator::ReleaseSlow(void* block)
 {
-    const Slot slot = Find(block);
-    if (slot.slab == nullptr) {
-        ReleaseLarge(block);
-        return;
-    }
-    if (holdBack_) {
-        Poison(block, slot.slab->view.slotSize);
-        HoldBack(Waiting{block, slot, slot.slab->view.slotSize});
+    Waiting waiting{block, Find(block), 0};
+    if (waiting.slot.slab != nullptr) {
+        waiting.size = waiting.slot.slab->view.slotSize;
+    } else if (auto found = large_.find(block); found != large_.end()) {
+        waiting.size = found->second.size;
     } else {
-        RecycleSlot(block, slot);
-    }
-}
-
-void BlockAllocator::ReleaseLarge(void* block)
-{
-    auto found = large_.find(block);
-    if (found == large_.end())
         return;
-    Poison(block, found->second.size);
+    }
+    Poison(block, waiting.size);
     if (holdBack_)
-        HoldBack(Waiting{block, Slot{}, found->second.size});
+        HoldBack(waiting);
     else
-        Recycle(Waiting{block, Slot{}, found->second.size});
+        Recycle(waiting);
 }
 
 void BlockAllocator::HoldBack(const Waiting& waiting)

@@ -112,7 +112,6 @@ private:
     std::byte* NextRegion();
     Slab* NewSlab(std::size_t sizeClass);
     Slot AllocateSmall(std::size_t sizeClass);
-    void ReleaseLarge(void* block);
     void HoldBack(const Waiting& waiting);
     void RecycleSlot(void* block, Slot slot);
     void StartRecycling(Slab* slab, std::size_t index);
