@@ -1,10 +1,11 @@
 // Typing in a list jumps to the next entry whose text starts with what
 // has been typed, letters compared as letter_case.h compares them and
-// entries read as shown_text.h shows them. While the typing goes on the highlighted entry itself still
-// counts, so "c" then "h" stays on "cherry" rather than passing it; after
-// a pause, or once another key has been used, the next letter starts a
-// new search below the highlighted entry. The search wraps around the end
-// of the list. Both screens keep one of these per list.
+// entries read as shown_text.h shows them. While the typing goes on the
+// highlighted entry itself still counts, so "c" then "h" stays on
+// "cherry" rather than passing it; after a pause, or once another key has
+// been used, the next letter starts a new search below the highlighted
+// entry. The search wraps around the end of the list. Both screens keep
+// one of these per list.
 #pragma once
 
 #include <chrono>
