@@ -31,6 +31,11 @@ constexpr std::uint8_t markKinds = markMem | markNode;
 constexpr std::uint8_t markLive = 0x4;
 constexpr std::uint8_t markOwed = 0x8;
 
+constexpr std::uint8_t KindMark(Kind kind)
+{
+    return kind == Kind::Mem ? markMem : markNode;
+}
+
 constexpr std::size_t kindCount = static_cast<std::size_t>(Kind::Menu) + 1;
 
 struct State {
@@ -177,24 +182,21 @@ Ref Find(Kind kind, const void* key)
     // find: the one question a block's release or use then costs.
     if (IsBlock(kind) && LedgerBook().blockEntries == 0) {
         std::uint8_t* mark = SystemAllocator().Mark(key);
-        const std::uint8_t kindMark = kind == Kind::Mem ? markMem : markNode;
-        return mark != nullptr && (*mark & markKinds) == kindMark ? Ref(mark) : Ref();
+        return mark != nullptr && (*mark & markKinds) == KindMark(kind) ? Ref(mark) : Ref();
     }
     Ref ref = Find(key, !IsBlock(kind), IsBlock(kind));
     return ref && ref.GetKind() == kind ? ref : Ref();
 }
 
-// The mark of a live block of kind where no block has a record, so that
-// its mark is all there is to find: the one question a block's release
-// or use then costs. Null otherwise, for the general path to find (and
-// to report a wrong release or use).
+// The mark of a live block of kind, where Find settles on the mark
+// alone; null otherwise, for the general path to find (and to report a
+// wrong release or use).
 [[gnu::always_inline]] inline std::uint8_t* LiveMark(Kind kind, const void* key)
 {
     if (!IsBlock(kind) || LedgerBook().blockEntries != 0)
         return nullptr;
     std::uint8_t* mark = SystemAllocator().Mark(key);
-    const std::uint8_t live = (kind == Kind::Mem ? markMem : markNode) | markLive;
-    return mark != nullptr && (*mark & (markKinds | markLive)) == live ? mark : nullptr;
+    return mark != nullptr && (*mark & (markKinds | markLive)) == (KindMark(kind) | markLive) ? mark : nullptr;
 }
 
 [[gnu::always_inline]] inline void StrikeMark(Kind kind, std::uint8_t* mark)
@@ -254,8 +256,7 @@ void EnterBlock(Kind kind, const void* key, Duty duty, std::uint32_t size)
     if (s.blockEntries > 0)
         Forget(s, key);
     if (std::uint8_t* mark = SystemAllocator().Mark(key)) {
-        *mark = static_cast<std::uint8_t>((kind == Kind::Mem ? markMem : markNode) | markLive |
-                                          (duty == Duty::Release ? markOwed : 0));
+        *mark = static_cast<std::uint8_t>(KindMark(kind) | markLive | (duty == Duty::Release ? markOwed : 0));
         s.anyMarked = true;
         if (duty == Duty::Release)
             ++s.markedOwed[static_cast<std::size_t>(kind)];
