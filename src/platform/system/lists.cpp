@@ -18,6 +18,18 @@ struct Node* TailSentinel(struct List& list)
     return reinterpret_cast<struct Node*>(&list.lh_Tail);
 }
 
+// Out of line, so that taking a node off a list that is neither shown
+// nor journaled costs no more than the unlinking.
+[[gnu::cold, gnu::noinline]] void ReportShownListRemoval(const struct List* list)
+{
+    ledger::Breach("a list browser still shows a freed list: RemHead of " + journal::Handle(list));
+}
+
+[[gnu::noinline]] void JournalRemHead(const struct List* list, const struct Node* node)
+{
+    journal::Call("RemHead", journal::Handle(list), journal::Handle(node));
+}
+
 }  // namespace
 
 void InitList(struct List& list)
@@ -91,26 +103,6 @@ void ExecIFace::AddTail(struct List* list, struct Node* node)
     if (zp::ListShownByLiveBrowser(list))
         zp::NodeJoinsShownList(node);
 }
-
-namespace zp {
-
-namespace {
-
-// Out of line, so that taking a node off a list that is neither shown
-// nor journaled costs no more than the unlinking.
-[[gnu::cold, gnu::noinline]] void ReportShownListRemoval(const struct List* list)
-{
-    ledger::Breach("a list browser still shows a freed list: RemHead of " + journal::Handle(list));
-}
-
-[[gnu::noinline]] void JournalRemHead(const struct List* list, const struct Node* node)
-{
-    journal::Call("RemHead", journal::Handle(list), journal::Handle(node));
-}
-
-}  // namespace
-
-}  // namespace zp
 
 struct Node* ExecIFace::RemHead(struct List* list)
 {
