@@ -321,12 +321,6 @@ bool Release(Kind kind, const void* key, std::string_view call)
     return ReleaseFound(kind, key, call);
 }
 
-void ReleaseBlock(Kind kind, void* key, std::string_view call)
-{
-    if (Release(kind, key, call))
-        SystemAllocator().Release(key);
-}
-
 void Reclaim(const void* key)
 {
     if (Ref ref = Find(key, true, true))

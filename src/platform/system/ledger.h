@@ -70,10 +70,6 @@ Standing StandingOf(Kind kind, const void* key);
 // Strikes a live entry off. A double release or a release of something
 // never entered is reported, and false tells the caller to leave it be.
 bool Release(Kind kind, const void* key, std::string_view call);
-// Strikes a live memory block off and gives it back to the allocator; a
-// wrong release is reported as Release reports it, and nothing is given
-// back. A list's million texts end this way.
-void ReleaseBlock(Kind kind, void* key, std::string_view call);
 
 // Strikes an entry off quietly: the system took it back.
 void Reclaim(const void* key);

@@ -78,5 +78,6 @@ void ExecIFace::FreeVec(APTR block)
         KeepShownText(block);
         return;
     }
-    ledger::ReleaseBlock(ledger::Kind::Mem, block, "FreeVec");
+    if (ledger::Release(ledger::Kind::Mem, block, "FreeVec"))
+        SystemAllocator().Release(block);
 }
