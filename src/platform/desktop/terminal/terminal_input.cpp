@@ -391,24 +391,18 @@ TerminalDecoder::Step TerminalDecoder::Button(TerminalEvent event, int code, boo
     else if (button == 2)
         which = MouseButton::Right;
     if ((code & 32) != 0) {
-        if (released || !which)
+        if (released)
             return nothing;
-        event.button = *which;
         event.action = MouseAction::Drag;
-        return {Outcome::Event, length, event};
-    }
-    if (released || button == 3) {
+    } else if (released || button == 3) {
         // A classic release does not say which button it was.
         if (button == 3)
             which = pressed_;
         pressed_.reset();
-        if (!which)
-            return nothing;
-        event.button = *which;
         event.action = MouseAction::Release;
-        return {Outcome::Event, length, event};
+    } else {
+        pressed_ = which;
     }
-    pressed_ = which;
     if (!which)
         return nothing;
     event.button = *which;
