@@ -493,8 +493,6 @@ void TerminalWindow::MoveTo(long row)
     Reveal(current_);
 }
 
-// The list scrolls as little as brings the row into view; a scroll by
-// the scroll bar leaves the highlight where it is.
 // Left and Right scroll the list across by half its width, as far as a
 // row in view goes on, so that a row cut at the edge can be read whole.
 void TerminalWindow::ScrollAcross(int direction)
@@ -519,6 +517,8 @@ bool TerminalWindow::RowInViewReaches(int column)
     return false;
 }
 
+// The list scrolls as little as brings the row into view; a scroll by
+// the scroll bar leaves the highlight where it is.
 void TerminalWindow::Reveal(long row)
 {
     const long rows = std::max(1, Place().list.rows);
