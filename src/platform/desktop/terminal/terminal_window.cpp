@@ -432,9 +432,9 @@ void TerminalWindow::Release(const TerminalEvent& event)
         return;
     switch (pressed.part) {
     case Part::Row: Choose(pressed.row); return;
+    case Part::Cancel: PressCancel(); return;
     case Part::Close: PostCloseWindow(window_); break;
     case Part::Iconify: PostIconify(window_); break;
-    case Part::Cancel: PostGadgetUp(window_, 1); break;
     case Part::Icon: PostUniconify(window_); break;
     default: return;
     }
