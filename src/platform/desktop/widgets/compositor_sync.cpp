@@ -6,14 +6,18 @@
 
 namespace zp::desktop {
 
+wl_display* ToolkitWaylandDisplay()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr ||
+        QGuiApplication::platformName() != QLatin1String("wayland"))
+        return nullptr;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return native != nullptr ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
+}
+
 void WaitForCompositor()
 {
-    if (QGuiApplication::platformName() != QLatin1String("wayland"))
-        return;
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    auto* display =
-        native != nullptr ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
-    if (display != nullptr)
+    if (wl_display* display = ToolkitWaylandDisplay())
         wl_display_roundtrip(display);
 }
 

@@ -5,7 +5,13 @@
 // ever. So the host waits for the answers before it ends the toolkit.
 #pragma once
 
+struct wl_display;
+
 namespace zp::desktop {
+
+// The toolkit's connection to the Wayland compositor; null on any other
+// platform.
+wl_display* ToolkitWaylandDisplay();
 
 // Returns once the compositor has handled every request made so far and
 // its answers have been read; at once on any platform but Wayland.

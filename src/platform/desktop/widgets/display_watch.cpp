@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <glib.h>
-#include <qpa/qplatformnativeinterface.h>
 #include <wayland-client-core.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
+
+#include "compositor_sync.h"
 
 namespace zp::desktop {
 
@@ -57,15 +57,6 @@ QNativeInterface::QX11Application* X11Application()
     if (application == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
     return application->nativeInterface<QNativeInterface::QX11Application>();
-}
-
-wl_display* WaylandDisplay()
-{
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr ||
-        QGuiApplication::platformName() != QLatin1String("wayland"))
-        return nullptr;
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    return native != nullptr ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
 }
 
 // The toolkit reaches the display through the X library too, which on a
@@ -186,7 +177,7 @@ std::unique_ptr<DisplayWatch> DisplayWatch::Start(WindowGone windowGone, Broken 
         return std::unique_ptr<DisplayWatch>(
             new DisplayWatch(connection, nullptr, std::move(windowGone), std::move(broken)));
     }
-    if (wl_display* wayland = WaylandDisplay())
+    if (wl_display* wayland = ToolkitWaylandDisplay())
         return std::unique_ptr<DisplayWatch>(
             new DisplayWatch(nullptr, wayland, std::move(windowGone), std::move(broken)));
     return nullptr;
