@@ -100,9 +100,10 @@ bool DesktopHost::ConnectDesktop()
     // memory beside a large file's; the toolkit's start then changes the
     // environment, which the loader reads.
     if (prepared_) {
-        fonts_ = std::make_unique<FontWarmup>();
+        FontWarmup fonts;
         DesktopLibrary();
-        fonts_->Finish();
+        fonts.Finish();
+        fontsLoaded_ = true;
     }
     DecideSessionBus();
     if (QCoreApplication::instance() == nullptr)
@@ -139,12 +140,9 @@ void DesktopHost::Disconnect()
     if (application_ && desktop_)
         DesktopLibrary()->settle();
     application_.reset();
-    if (fonts_) {
-        fonts_->Finish();
-        if (!desktop_)
-            UnloadFonts();
-        fonts_.reset();
-    }
+    if (fontsLoaded_ && !desktop_)
+        UnloadFonts();
+    fontsLoaded_ = false;
 }
 
 Screen* DesktopHost::ScreenNamed(std::string_view name) const

@@ -22,7 +22,6 @@ class QEventLoop;
 namespace zp::desktop {
 
 class DockBus;
-class FontWarmup;
 class Screen;
 
 class DesktopHost : public Host {
@@ -83,8 +82,8 @@ private:
     void AfterPost();
     void DisplayLost();
 
-    bool prepared_ = false;              // the toolkit prepared for
-    std::unique_ptr<FontWarmup> fonts_;  // from the desktop's reach until the toolkit ends
+    bool prepared_ = false;     // the toolkit prepared for
+    bool fontsLoaded_ = false;  // by the warm-up, until the toolkit ends
     std::unique_ptr<QCoreApplication> application_;
     bool connectTried_ = false;
     bool connected_ = false;
