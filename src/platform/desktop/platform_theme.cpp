@@ -157,7 +157,7 @@ bool GtkSettingsSaySomething(const std::string& platform, xcb_connection_t* x11)
 
 std::optional<std::string> PlatformThemeFor(const char* platformTheme, const char* currentDesktop)
 {
-    if (platformTheme != nullptr || (currentDesktop != nullptr && currentDesktop[0] != '\0'))
+    if (platformTheme != nullptr || Given(currentDesktop))
         return std::nullopt;
     return "gtk3";
 }
