@@ -1,7 +1,7 @@
-// The font configuration loads on a thread of its own while the program
-// goes on, and that thread reads the environment: a change to it then (a
-// new variable moves the whole table) can pull the table from under the
-// reader. So the host makes every change before the loader starts, and the
+// The font configuration loads on a thread of its own while the desktop's
+// library loads, and that thread reads the environment: a change to it
+// then (a new variable moves the whole table) can pull the table from
+// under the reader. So the host makes every change before the loader starts, and the
 // dock's start, which comes before the toolkit's, changes nothing. A test
 // program of its own: every other desktop test decides the session bus
 // and silences the toolkit before its first test.
