@@ -37,3 +37,9 @@ wait_for() {
         sleep 0.1
     done
 }
+
+# Succeeds when the command given fails: for a state that is the end of
+# another, as in "wait_for not COMMAND".
+not() {
+    ! "$@"
+}

@@ -116,25 +116,27 @@ screen_text() {
     tm capture-pane -p
 }
 
-# Waits until the screen shows the text (a fixed string).
+# Waits until the screen shows the text (a fixed string), for at most
+# the seconds given (WINDOW_LIMIT).
 wait_screen() {
-    local text=$1 limit=${2:-$WINDOW_LIMIT} tries=0
-    until screen_text | grep -qF -- "$text"; do
-        tries=$((tries + 1))
-        [ $tries -gt $((limit * 10)) ] && fail "the screen never showed \"$text\""
-        [ -e "$SESSION_DIR/done" ] && fail "the picker ended before the screen showed \"$text\""
-        sleep 0.1
-    done
+    WAIT_LIMIT=${2:-$WINDOW_LIMIT} wait_for showing "$1" || fail "the screen never showed \"$1\""
+}
+
+on_screen() {
+    screen_text | grep -qF -- "$1"
+}
+
+# The screen shows the text; fails the case once the picker has ended
+# without it.
+showing() {
+    on_screen "$1" && return 0
+    [ -e "$SESSION_DIR/done" ] && fail "the picker ended before the screen showed \"$1\""
+    return 1
 }
 
 # Waits until the screen no longer shows the text.
 wait_screen_gone() {
-    local text=$1 tries=0
-    while screen_text | grep -qF -- "$text"; do
-        tries=$((tries + 1))
-        [ $tries -gt $((WINDOW_LIMIT * 10)) ] && fail "the screen still shows \"$text\""
-        sleep 0.1
-    done
+    wait_for not on_screen "$1" || fail "the screen still shows \"$1\""
 }
 
 keys() {
@@ -164,22 +166,12 @@ cell_at() {
 
 # Waits until a file exists.
 wait_file() {
-    local tries=0
-    until [ -e "$1" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt $((WINDOW_LIMIT * 10)) ] && fail "$1 never appeared"
-        sleep 0.1
-    done
+    wait_for test -e "$1" || fail "$1 never appeared"
 }
 
 # Waits for the picker to end, for at most the seconds given.
 wait_picker_end() {
-    local limit=$1 tries=0
-    until [ -e "$SESSION_DIR/done" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt $((limit * 10)) ] && fail "the picker did not end within ${limit}s"
-        sleep 0.1
-    done
+    WAIT_LIMIT=$1 wait_for test -e "$SESSION_DIR/done" || fail "the picker did not end within ${1}s"
 }
 
 # Waits for the picker to end and checks what every case checks: the

@@ -83,10 +83,6 @@ wait_gone() {
     wait_for not shown "$1" || fail "the window titled \"$1\" did not go away"
 }
 
-not() {
-    ! "$@"
-}
-
 # The id of the drop-down menu the picker shows, if it shows one.
 shown_menu() {
     local id
