@@ -11,6 +11,8 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../support/tmux_session.sh
 . "$here/../../support/tmux_session.sh"
+# shellcheck source=../../support/servers.sh
+. "$here/../../support/servers.sh"
 
 [ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
 
@@ -443,13 +445,13 @@ ROWS
 # A line of the screen (0-based) as it shows, waited for until it starts
 # with the text from the given column on.
 wait_row() {
+    wait_for row_shows "$@" || fail "row $1 never showed \"$3\" from column $2"
+}
+
+row_shows() {
     # Columns are counted in characters, box characters among them.
-    local LC_ALL=C.UTF-8 row=$1 column=$2 text=$3 tries=0 line
-    until line=$(screen_text | sed -n "$((row + 1))p") && [ "${line:column:${#text}}" = "$text" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt $((WINDOW_LIMIT * 10)) ] && fail "row $row never showed \"$text\" from column $column"
-        sleep 0.1
-    done
+    local LC_ALL=C.UTF-8 row=$1 column=$2 text=$3 line
+    line=$(screen_text | sed -n "$((row + 1))p") && [ "${line:column:${#text}}" = "$text" ]
 }
 
 # Mouse steps as a person makes them, and the line picked, if any. A step
@@ -563,6 +565,12 @@ case_escape_then_a_key() {
     expect_output '2\n'
 }
 
+# Cancel is drawn in reverse: on the bottom row, reverse video starts at
+# a bracket.
+cancel_reversed() {
+    tm capture-pane -p -e | sed -n "$bottom"p | grep -qF $'\033[7m['
+}
+
 # Tab moves the focus between the list and Cancel, drawn in reverse from
 # bracket to bracket, and Return, Enter or Space press what has it.
 case_return_presses_what_has_the_focus() {
@@ -587,16 +595,9 @@ ROWS
     restart_session
     start_picker "$fruit"
     wait_screen apple
-    local button
-    button=$(printf '\033[7m[')
-    tm capture-pane -p -e | sed -n "$bottom"p | grep -qF "$button" && fail "Cancel is drawn with the focus at the start"
+    cancel_reversed && fail "Cancel is drawn with the focus at the start"
     keys Tab
-    local tries=0
-    until tm capture-pane -p -e | sed -n "$bottom"p | grep -qF "$button"; do
-        tries=$((tries + 1))
-        [ $tries -gt $((WINDOW_LIMIT * 10)) ] && fail "Cancel is not drawn in reverse once it has the focus"
-        sleep 0.1
-    done
+    wait_for cancel_reversed || fail "Cancel is not drawn in reverse once it has the focus"
     keys Escape
     finish_picker
     expect_output ''
@@ -849,16 +850,7 @@ case_no_display_no_terminal() {
 # WAYLAND_DISPLAY naming a socket that closes every connection names no
 # display: with no X display either, "Workbench" is the terminal.
 case_broken_wayland_is_no_display() {
-    python3 "$here/../../support/closing_socket.py" "$XDG_RUNTIME_DIR/wayland-broken" >"$SESSION_DIR/socket.line" &
-    local server=$!
-    # shellcheck disable=SC2064 # the server's pid is known now
-    trap "kill $server 2>/dev/null; stop_session" EXIT
-    local tries=0
-    until [ -s "$SESSION_DIR/socket.line" ]; do
-        tries=$((tries + 1))
-        [ $tries -gt 300 ] && fail "the closing socket did not start"
-        sleep 0.1
-    done
+    start_server wayland closing_socket.py "$XDG_RUNTIME_DIR/wayland-broken"
     unset DISPLAY
     export WAYLAND_DISPLAY=wayland-broken ZP_KEEP_DISPLAY=1
     start_picker "$fruit" TEXT
@@ -926,13 +918,8 @@ screen_shows() {
 }
 
 wait_picture() {
-    local tries=0
-    until screen_shows "$1"; do
-        tries=$((tries + 1))
-        [ $tries -gt $((WINDOW_LIMIT * 10)) ] && fail "the screen never showed the README's picture:
+    wait_for screen_shows "$1" || fail "the screen never showed the README's picture:
 $(cat "$1")"
-        sleep 0.1
-    done
 }
 
 # The README's pictures are what the picker shows on the example file:

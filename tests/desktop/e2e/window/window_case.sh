@@ -9,32 +9,14 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../../support/x_session.sh
 . "$here/../../../support/x_session.sh"
+# shellcheck source=../../../support/servers.sh
+. "$here/../../../support/servers.sh"
 
 [ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
 [ -x "${ZP_SNAPSHOT:-}" ] || fail "ZP_SNAPSHOT does not name window_snapshot"
 
 # The Cancel button's middle, up from the window's bottom edge.
 cancel_up=31
-
-support=$here/../../../support
-SERVER_PIDS=()
-stop_servers() {
-    local pid
-    for pid in "${SERVER_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-}
-trap 'stop_servers; stop_session' EXIT
-
-# Starts a server of the case's own from tests/support (a Python script
-# and its arguments) and waits for the line it prints once it serves;
-# the line is left in $SESSION_DIR/NAME.line.
-#   start_server NAME SCRIPT ARG...
-start_server() {
-    local name=$1 script=$2
-    shift 2
-    python3 "$support/$script" "$@" >"$SESSION_DIR/$name.line" 2>"$SESSION_DIR/$name.log" &
-    SERVER_PIDS+=($!)
-    wait_for test -s "$SESSION_DIR/$name.line" || fail "$script did not start: $(cat "$SESSION_DIR/$name.log")"
-}
 
 # A display in front of the case's own (see display_proxy.py); the
 # picker is pointed at it, and the case's tools look at the real one.
