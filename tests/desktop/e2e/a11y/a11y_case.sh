@@ -59,16 +59,13 @@ stop_a11y() {
     kill "$LAUNCHER_PID" 2>/dev/null
     wait "$LAUNCHER_PID" 2>/dev/null
     LAUNCHER_PID=
-    local tries=0 left
-    while left=$(a11y_processes) && [ -n "$left" ]; do
-        tries=$((tries + 1))
-        if [ $tries -gt 50 ]; then
-            # shellcheck disable=SC2086
-            kill $left 2>/dev/null
-            break
-        fi
-        sleep 0.1
-    done
+    WAIT_LIMIT=5 wait_for no_a11y_processes && return 0
+    # shellcheck disable=SC2046 # one pid a word
+    kill $(a11y_processes) 2>/dev/null
+}
+
+no_a11y_processes() {
+    [ -z "$(a11y_processes)" ]
 }
 trap 'stop_a11y; stop_bus; stop_session' EXIT
 
