@@ -142,8 +142,6 @@ int WaitPainted(WId window, int seconds)
     return 1;
 }
 
-}  // namespace
-
 int PrintBrightness(const QImage& image)
 {
     if (image.isNull())
@@ -155,6 +153,8 @@ int PrintBrightness(const QImage& image)
     std::printf("%.0f\n", sum / (static_cast<double>(image.width()) * image.height()));
     return 0;
 }
+
+}  // namespace
 
 // The tool only looks at the picker's windows; what the toolkit under it
 // keeps at exit is no finding of the tests.
