@@ -11,8 +11,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/sim_on_path.sh" zp-readme
 mkdir "$dir/work"
 
-# shellcheck source=readme_blocks.sh
-. "$here/readme_blocks.sh"
+# shellcheck source=../support/readme_blocks.sh
+. "$here/../support/readme_blocks.sh"
 readme_block "Calling it from a script" 1 >"$dir/number-form.sh"
 readme_block "Calling it from a script" 2 >"$dir/text-form.sh"
 for form in number-form text-form; do

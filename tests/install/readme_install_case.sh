@@ -11,8 +11,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=../support/run_case.sh
 . "$here/../support/run_case.sh"
-# shellcheck source=readme_blocks.sh
-. "$here/readme_blocks.sh"
+# shellcheck source=../support/readme_blocks.sh
+. "$here/../support/readme_blocks.sh"
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/zp-readme-install.XXXXXX")
 trap 'rm -rf "$dir"' EXIT

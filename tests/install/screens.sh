@@ -5,8 +5,8 @@
 # pointer, run with the picker on PATH.
 # Needs: ZP_PICKER (the Zarnopicker executable), ZP_COMPLETION (the completion file).
 
-# shellcheck source=readme_blocks.sh
-. "$(dirname "${BASH_SOURCE[0]}")/readme_blocks.sh"
+# shellcheck source=../support/readme_blocks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/readme_blocks.sh"
 
 [ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
 [ -r "${ZP_COMPLETION:-}" ] || fail "ZP_COMPLETION does not name the completion file"

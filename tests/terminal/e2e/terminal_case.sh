@@ -13,6 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../support/tmux_session.sh"
 # shellcheck source=../../support/servers.sh
 . "$here/../../support/servers.sh"
+# shellcheck source=../../support/readme_blocks.sh
+. "$here/../../support/readme_blocks.sh"
 
 [ -x "${ZP_PICKER:-}" ] || fail "ZP_PICKER does not name the picker"
 
@@ -890,12 +892,7 @@ case_display_lost_under_terminal_window() {
 # Picture N of the README's "In a terminal", the Nth block without a
 # language there.
 readme_picture() {
-    awk -v wanted="$1" '
-        /^## / { inside = ($0 == "## In a terminal") }
-        inside && !fenced && /^```$/ { fenced = 1; block++; next }
-        fenced && /^```$/ { fenced = 0; next }
-        fenced && block == wanted { print }
-    ' "$here/../../../README.md"
+    readme_block "In a terminal" "$1" ""
 }
 
 # True when the screen shows the picture in the file: its lines one under
