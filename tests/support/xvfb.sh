@@ -27,3 +27,10 @@ start_xvfb() {
 display_answers() {
     xprop -root >/dev/null 2>&1
 }
+
+# Ends the server, as a display goes away under the programs on it.
+stop_xvfb() {
+    kill "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=
+}

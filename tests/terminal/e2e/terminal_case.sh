@@ -739,9 +739,7 @@ case_display_lost_in_terminal_about() {
     wait_screen apple
     keys M-?
     wait_screen "About Zarnopicker"
-    kill "$XVFB_PID"
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=
+    stop_xvfb
     finish_picker
     expect_output ''
 }
@@ -882,9 +880,7 @@ case_display_lost_under_terminal_window() {
     start_display
     start_picker "$fruit" PUBSCREEN Terminal TEXT
     wait_screen apple
-    kill "$XVFB_PID"
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=
+    stop_xvfb
     finish_picker
     expect_output ''
 }

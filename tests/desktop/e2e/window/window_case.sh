@@ -459,9 +459,7 @@ case_window_killed() {
 case_display_lost() {
     start_picker "$fruit"
     wait_window Zarnopicker >/dev/null
-    kill "$XVFB_PID"
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=
+    stop_xvfb
     finish_picker
     expect_output ''
 }
@@ -473,9 +471,7 @@ case_display_lost_in_about() {
     w=$(wait_window Zarnopicker)
     open_menu_item "$w" 1
     wait_window "About Zarnopicker" >/dev/null
-    kill "$XVFB_PID"
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=
+    stop_xvfb
     finish_picker
     expect_output ''
 }
