@@ -98,8 +98,9 @@ def outline(accessible, depth):
         outline(child, depth)
 
 
-def find(accessible, role, name):
-    if role_name(accessible) == role and accessible.name == name:
+def find(accessible, role, name=None):
+    """The first accessible of the role below, named NAME where given."""
+    if role_name(accessible) == role and name in (None, accessible.name):
         return accessible
     for child in children(accessible):
         found = find(child, role, name)
@@ -161,20 +162,10 @@ def current(title, name):
 
 
 def find_list(window):
-    found = find_role(window, pyatspi.ROLE_LIST)
+    found = find(window, "list")
     if found is None:
         fail("the window has no list")
     return found
-
-
-def find_role(accessible, role):
-    if accessible.getRole() == role:
-        return accessible
-    for child in children(accessible):
-        found = find_role(child, role)
-        if found is not None:
-            return found
-    return None
 
 
 def selected_names(entries):
