@@ -21,7 +21,9 @@ bench=$(found window_bench)
 fltk=$(found bare_fltk)
 qt=$(found bare_list)
 qtText=$(found bare_text)
-picker=$(found Zarnopicker)
+# By its place: the tests' tree has a Zarnopicker of its own that runs
+# the picker under valgrind.
+picker=$build/src/platform/desktop/Zarnopicker
 if [ -z "$fltk" ] && ! command -v fltk-config >/dev/null; then
     echo "the window benchmark compares with FLTK: apt-get install libfltk1.3-dev, then configure $build again" >&2
     exit 2
@@ -31,7 +33,7 @@ if [ -z "$rofi" ]; then
     echo "the window benchmark compares with rofi: apt-get install rofi" >&2
     exit 2
 fi
-if [ -z "$bench" ] || [ -z "$fltk" ] || [ -z "$qt" ] || [ -z "$qtText" ] || [ -z "$picker" ]; then
+if [ -z "$bench" ] || [ -z "$fltk" ] || [ -z "$qt" ] || [ -z "$qtText" ] || [ ! -x "$picker" ]; then
     echo "configure $build with -DZP_BENCH=ON and build it first" >&2
     exit 2
 fi

@@ -8,8 +8,10 @@ set -eu
 build=$1
 runs=${2:-11}
 bench=$(find "$build" -name terminal_bench -type f -perm -u+x | head -n1)
-picker=$(find "$build" -name Zarnopicker -type f -perm -u+x | head -n1)
-if [ -z "$bench" ] || [ -z "$picker" ]; then
+# By its place: the tests' tree has a Zarnopicker of its own that runs
+# the picker under valgrind.
+picker=$build/src/platform/desktop/Zarnopicker
+if [ -z "$bench" ] || [ ! -x "$picker" ]; then
     echo "build terminal_bench and Zarnopicker first" >&2
     exit 2
 fi
