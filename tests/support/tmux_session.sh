@@ -143,20 +143,23 @@ keys() {
     tm send-keys "$@"
 }
 
-# A mouse button at a cell (0-based row and column) as the terminal
-# reports it (X10 encoding): button 0 is the left one, 2 the right one,
-# 3 a release.
-mouse() {
+# The bytes, in hex, of a mouse button at a cell (0-based row and column)
+# as the terminal reports it (X10 encoding): button 0 is the left one, 2
+# the right one, 3 a release.
+mouse_bytes() {
     local button=$1 row=$2 column=$3
-    tm send-keys -H 1b 5b 4d "$(printf '%x' $((32 + button)))" \
-        "$(printf '%x' $((33 + column)))" "$(printf '%x' $((33 + row)))"
+    printf '1b 5b 4d %x %x %x' $((32 + button)) $((33 + column)) $((33 + row))
+}
+
+mouse() {
+    # shellcheck disable=SC2046 # one byte a word
+    tm send-keys -H $(mouse_bytes "$@")
 }
 
 # A quick click: the press and the release reach the picker in one read.
 click() {
-    local row=$1 column=$2
-    tm send-keys -H 1b 5b 4d 20 "$(printf '%x' $((33 + column)))" "$(printf '%x' $((33 + row)))" \
-        1b 5b 4d 23 "$(printf '%x' $((33 + column)))" "$(printf '%x' $((33 + row)))"
+    # shellcheck disable=SC2046 # one byte a word
+    tm send-keys -H $(mouse_bytes 0 "$1" "$2") $(mouse_bytes 3 "$1" "$2")
 }
 
 # The character at a cell of the screen (0-based row and column).
